@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "board_fixture.h"
+#include "options/board_formats.h"
+#include "options/knight_pictures.h"
+
+using engine::Picture;
+using testing_support::squaresShowing;
+using testing_support::StartedBoard;
+
+using KnightPictures = StartedBoard;
+
+TEST_F(KnightPictures, MenuStatesFollowTheChoice) {
+    // Right after start-up only format 2 and knight 2 can be clicked.
+    EXPECT_FALSE(board.m1m3m1.enabled);
+    EXPECT_TRUE(board.m1m3m2.enabled);
+    EXPECT_FALSE(board.m1m2m1.enabled);
+    EXPECT_TRUE(board.m1m2m2.enabled);
+
+    options::clickKnight2(board);
+    EXPECT_EQ(board.d2.picture, Picture::Knight2);
+    EXPECT_TRUE(board.m1m2m2.checked);
+    EXPECT_FALSE(board.m1m2m2.enabled);
+    EXPECT_FALSE(board.m1m2m1.checked);
+    EXPECT_TRUE(board.m1m2m1.enabled);
+    EXPECT_TRUE(board.m1m3m1.checked);  // the format items are untouched
+
+    options::clickKnight1(board);
+    EXPECT_EQ(board.d2.picture, Picture::Knight1);
+    EXPECT_TRUE(board.m1m2m1.checked);
+    EXPECT_FALSE(board.m1m2m1.enabled);
+    EXPECT_FALSE(board.m1m2m2.checked);
+    EXPECT_TRUE(board.m1m2m2.enabled);
+}
+
+TEST_F(KnightPictures, ChangeInTheMiddleOfATourShowsOnTheNextSquareOnly) {
+    play({1, 13, 34});
+    options::clickKnight2(board);
+    EXPECT_EQ(squaresShowing(board, Picture::Knight1), std::vector<int>{34});
+    EXPECT_TRUE(squaresShowing(board, Picture::Knight2).empty());
+
+    board.clickSquare(22);
+    EXPECT_EQ(squaresShowing(board, Picture::Knight2), std::vector<int>{22});
+    EXPECT_TRUE(squaresShowing(board, Picture::Knight1).empty());
+}
+
+TEST_F(KnightPictures, NewGameShowsTheNewKnightOnTheStartSquare) {
+    options::clickKnight2(board);
+    EXPECT_EQ(board.a(1).picture, Picture::Knight1);
+    board.clickReset();
+    EXPECT_EQ(board.a(1).picture, Picture::Knight2);
+    options::clickKnight1(board);
+    options::clickFormat2(board);
+    EXPECT_EQ(board.a(1).picture, Picture::Knight1);
+}

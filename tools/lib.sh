@@ -1,0 +1,46 @@
+# Shared by the set-up commands: install missing Debian packages, configure and
+# build a preset. Sourced, not run.
+
+root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Packages to build and play.
+build_packages=(
+  cmake ninja-build g++ pkgconf
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  fonts-dejavu-core fonts-liberation2 fonts-urw-base35
+)
+
+# Packages the test suite needs on top: GoogleTest, an X server for the real
+# program, and the validators for the desktop files and the Debian package.
+test_packages=(
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool x11-utils
+  desktop-file-utils appstream dpkg-dev file
+)
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' \
+      || printf '%s\n' "$p"
+  done
+}
+
+ensure_packages() {
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing Debian packages: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build_preset() {
+  local preset=$1
+  cd "$root_dir"
+  [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset"
+  cmake --build --preset "$preset"
+}
