@@ -57,9 +57,10 @@ QPainterPath knightGlyph(double pictureHeight) {
 // The outer contour of the glyph: its largest closed figure.
 QPainterPath silhouetteOf(const QPainterPath& glyph) {
     QPolygonF largest;
-    for (const QPolygonF& figure : glyph.toFillPolygons()) {
+    for (const QPolygonF& figure : glyph.toSubpathPolygons()) {
         const QRectF b = figure.boundingRect();
-        if (b.width() * b.height() > largest.boundingRect().width() * largest.boundingRect().height()) {
+        if (b.width() * b.height() >
+            largest.boundingRect().width() * largest.boundingRect().height()) {
             largest = figure;
         }
     }
@@ -109,9 +110,9 @@ QImage drawKnight2(int scale) {
     const QPainterPath glyph = knightGlyph(height);
     QPainter painter(&image);
     prepare(painter, scale);
-    // A cream line outside the black outline; the wood shows through the head.
+    // An ivory line outside the black outline; the wood shows through the head.
     painter.strokePath(silhouetteOf(glyph),
-                       QPen(cream, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                       QPen(ivory, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.fillPath(glyph, QColor(12, 10, 8));
     return image;
 }

@@ -58,7 +58,9 @@ double ValueNoise::fractal(double x, double y, int octaves) const {
     return sum / total;
 }
 
-double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double smoothStep(double edge0, double edge1, double v) {
     const double t = clamp01((v - edge0) / (edge1 - edge0));
@@ -66,6 +68,8 @@ double smoothStep(double edge0, double edge1, double v) {
 }
 
 QRgb rgbFrom(double r, double g, double b) {
-    auto channel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); };
+    auto channel = [](double v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0)));
+    };
     return qRgb(channel(r), channel(g), channel(b));
 }

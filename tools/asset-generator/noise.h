@@ -11,26 +11,26 @@
 // std::mt19937 is used (its sequence is fixed by the C++ standard, unlike the
 // distributions), so every standard library draws the same pictures.
 class Dice {
-public:
+  public:
     explicit Dice(std::uint32_t seed) : engine_(seed) {}
     double uniform() { return static_cast<double>(engine_()) / 4294967296.0; }
     double between(double low, double high) { return low + (high - low) * uniform(); }
     double gaussian();  // mean 0, deviation 1
-    std::uint32_t raw() { return engine_(); }
+    std::uint32_t raw() { return static_cast<std::uint32_t>(engine_()); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 
 // Smooth value noise on a lattice, sampled at any real point; the same point
 // gives the same value, whatever resolution a picture is drawn at.
 class ValueNoise {
-public:
+  public:
     explicit ValueNoise(std::uint32_t seed);
-    double at(double x, double y) const;                      // 0 … 1
+    double at(double x, double y) const;                    // 0 … 1
     double fractal(double x, double y, int octaves) const;  // 0 … 1, finer detail added
 
-private:
+  private:
     double lattice(int x, int y) const;
     std::array<double, 256> values_{};
     std::array<std::uint8_t, 256> shuffle_{};

@@ -13,11 +13,15 @@ constexpr std::array<double, 3> woodAverage{99.0, 51.0, 28.0};
 // Brightness of the wood at a point: broad streaks, fine growth lines that
 // meander a little, and short fibres, all running top to bottom.
 double grainAt(const ValueNoise& noise, double x, double y) {
-    const double streaks = noise.fractal(x * 0.16, y * 0.012, 4) - 0.5;
-    const double meander = 3.0 * noise.fractal(x * 0.04 + 50.0, y * 0.03, 2);
-    const double lines = std::sin((x + meander) * 2.0 * std::numbers::pi / 3.4);
-    const double fibres = noise.at(x * 1.4 + 90.0, y * 0.09) - 0.5;
-    return 1.0 + 0.55 * streaks + 0.10 * lines + 0.16 * fibres;
+    const double meander = 7.0 * noise.fractal(x * 0.03 + 50.0, y * 0.025, 3);
+    const double bent = x + meander;
+    const double streaks = noise.fractal(bent * 0.16, y * 0.012, 4) - 0.5;
+    const double lines =
+        std::sin(bent * 2.0 * std::numbers::pi / (3.0 + noise.at(bent * 0.1, 7.0)));
+    const double fibres = noise.at(bent * 1.4 + 90.0, y * 0.09) - 0.5;
+    // Open pores: short dark dashes here and there along the grain.
+    const double pores = smoothStep(0.72, 0.9, noise.at(bent * 1.1 + 200.0, y * 0.22));
+    return 1.0 + 0.6 * streaks + 0.07 * lines + 0.16 * fibres - 0.22 * pores;
 }
 
 // Darker grain is also redder, as in real stained wood.
@@ -45,7 +49,8 @@ void settleAverage(QImage& image) {
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            image.setPixel(x, y, rgbFrom(qRed(p) * gain[0], qGreen(p) * gain[1], qBlue(p) * gain[2]));
+            image.setPixel(x, y,
+                           rgbFrom(qRed(p) * gain[0], qGreen(p) * gain[1], qBlue(p) * gain[2]));
         }
     }
 }
@@ -55,8 +60,7 @@ void settleAverage(QImage& image) {
 QImage drawWood(QSize size, int scale, std::uint32_t seed) {
     QImage image(size * scale, QImage::Format_RGB32);
     const ValueNoise noise(seed);
-    shadePixels(image, scale,
-                [&](double x, double y) { return woodColour(grainAt(noise, x, y)); });
+    shadePixels(image, scale, [&](double x, double y) { return woodColour(grainAt(noise, x, y)); });
     settleAverage(image);
     return image;
 }
