@@ -1,0 +1,38 @@
+// Grabs the real main window at start-up and in the middle of a tour, for the
+// README. Usage: screenshots <output folder>
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+
+#include "tests/support/warnsdorff.h"
+#include "ui/fonts.h"
+#include "ui/game_window.h"
+#include "ui/graphical_button.h"
+
+namespace {
+
+bool save(QWidget& window, const QString& path) {
+    QApplication::processEvents();
+    return window.grab().save(path);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    ui::registerFontSubstitutes();
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
+
+    ui::Game game;
+    game.formLoad();
+    game.showCentred();
+    bool ok = save(game, out.filePath(QStringLiteral("start.png")));
+
+    const auto tour = support::findKnightsTour();
+    game.square(1)->click();
+    for (std::size_t move = 1; move < 31; ++move) {
+        game.square(tour[move])->click();
+    }
+    ok = save(game, out.filePath(QStringLiteral("mid-tour.png"))) && ok;
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,50 @@
+#include "button_pictures.h"
+
+#include <QBitmap>
+#include <QIcon>
+#include <QStyle>
+#include <QStyleOption>
+#include <map>
+#include <utility>
+
+#include "picture_library.h"
+
+namespace ui {
+namespace {
+
+QPixmap withKeyColourCut(const QPixmap& source) {
+    QPixmap keyed = source;
+    const QImage image = source.toImage();
+    bool hasKey = false;
+    for (int y = 0; y < image.height() && !hasKey; ++y) {
+        for (int x = 0; x < image.width() && !hasKey; ++x) {
+            hasKey = (image.pixel(x, y) & 0xFFFFFFu) == (keyColour & 0xFFFFFFu);
+        }
+    }
+    if (hasKey) {
+        keyed.setMask(source.createMaskFromColor(QColor::fromRgb(keyColour), Qt::MaskInColor));
+    }
+    return keyed;
+}
+
+}  // namespace
+
+const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style) {
+    static std::map<std::pair<engine::Picture, bool>, QPixmap> cache;
+    const auto key = std::make_pair(picture, enabled);
+    if (auto found = cache.find(key); found != cache.end()) {
+        return found->second;
+    }
+    QPixmap look;
+    const QPixmap& source = pixmapFor(picture);
+    if (!source.isNull()) {
+        look = withKeyColourCut(source);
+        if (!enabled) {
+            QStyleOption option;
+            look = style.generatedIconPixmap(QIcon::Disabled, look, &option);
+        }
+    }
+    return cache.emplace(key, look).first->second;
+}
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+
+#include "engine/picture.h"
+
+class QStyle;
+
+namespace ui {
+
+// The light grey that buttons treat as see-through in their pictures.
+inline constexpr QRgb keyColour = qRgb(192, 192, 192);
+
+// A picture as a button face shows it: the key colour cut out, and greyed in
+// the desktop's disabled style when the button is disabled. Made once per
+// picture and look, then shared.
+const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style);
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#include "dialog_labels.h"
+
+#include <QEvent>
+
+#include "system_colours.h"
+
+namespace ui {
+
+namespace {
+
+// Keeps the label's text colour a system colour when the desktop's scheme changes.
+class SystemColourLabel : public QLabel {
+  public:
+    SystemColourLabel(engine::Colour colour, QWidget* parent) : QLabel(parent), colour_(colour) {
+        applyColour();
+    }
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange && !applying_) {
+            applyColour();
+        }
+        QLabel::changeEvent(event);
+    }
+
+  private:
+    void applyColour() {
+        applying_ = true;
+        QPalette p = palette();
+        p.setColor(QPalette::WindowText, toQColor(colour_, QPalette()));
+        setPalette(p);
+        applying_ = false;
+    }
+
+    engine::Colour colour_;
+    bool applying_ = false;
+};
+
+}  // namespace
+
+QLabel* dialogLabel(const QString& name, const QString& text, engine::Colour textColour,
+                    const QFont& font, QWidget* dialog) {
+    auto* label = new SystemColourLabel(textColour, dialog);
+    label->setObjectName(name);
+    label->setText(text);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+}  // namespace ui

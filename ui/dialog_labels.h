@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLabel>
+
+#include "engine/colour.h"
+
+namespace ui {
+
+// A label of a dialog: its text in a system colour over the dialog's own background.
+QLabel* dialogLabel(const QString& name, const QString& text, engine::Colour textColour,
+                    const QFont& font, QWidget* dialog);
+
+}  // namespace ui

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+namespace ui {
+
+// The faces the windows ask for by name, with Cyrillic-capable stand-ins
+// registered for desktops that lack them.
+void registerFontSubstitutes();
+
+QFont captionFont();  // the move numbers: a speck, never readable
+QFont resetFont();    // "Сброс"
+QFont aboutFont();    // the About lines
+QFont rulesFont();    // the rules text
+
+}  // namespace ui

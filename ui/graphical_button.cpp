@@ -1,0 +1,111 @@
+#include "graphical_button.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "button_pictures.h"
+#include "system_colours.h"
+
+namespace ui {
+
+GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent)
+    : QAbstractButton(parent), captionPlace_(place) {
+    setObjectName(name);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void GraphicalButton::setBackColour(engine::Colour colour) {
+    if (colour != backColour_) {
+        backColour_ = colour;
+        update();
+    }
+}
+
+void GraphicalButton::setPicture(engine::Picture picture) {
+    if (picture != picture_) {
+        picture_ = picture;
+        update();
+    }
+}
+
+QSize GraphicalButton::sizeHint() const {
+    return size();
+}
+
+void GraphicalButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(backColour_, palette()));
+    const QPixmap& face = buttonPixmap(picture_, isEnabled(), *style());
+    if (!face.isNull()) {
+        const QSize logical = face.deviceIndependentSize().toSize();
+        QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
+        if (isDown()) {
+            topLeft += QPoint(1, 1);  // pressed in, as a push button does
+        }
+        painter.drawPixmap(topLeft, face);
+    }
+    drawCaption(painter);
+    if (hasFocus() && focusFromKeyboard_) {
+        drawFocusMark(painter);
+    }
+}
+
+void GraphicalButton::drawCaption(QPainter& painter) const {
+    if (text().isEmpty()) {
+        return;
+    }
+    painter.setFont(font());
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(palette().color(group, QPalette::ButtonText));
+    QRect area = rect();
+    int flags = Qt::AlignHCenter;
+    if (captionPlace_ == CaptionPlace::NearBottom) {
+        area.adjust(0, 0, 0, -3);
+        flags |= Qt::AlignBottom;
+    } else {
+        flags |= Qt::AlignVCenter;
+    }
+    if (isDown()) {
+        area.translate(1, 1);
+    }
+    painter.drawText(area, flags, text());
+}
+
+// A dotted outline inside the edge: it marks the focus without hiding the picture.
+void GraphicalButton::drawFocusMark(QPainter& painter) const {
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+}
+
+// Enter clicks a focused button too, not only Space.
+void GraphicalButton::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+// The focus is marked once the player moves it with the keyboard; a mouse
+// player sees no mark.
+void GraphicalButton::focusInEvent(QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    focusFromKeyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                         (focusFromKeyboard_ && reason != Qt::MouseFocusReason);
+    QAbstractButton::focusInEvent(event);
+}
+
+// System colours follow the desktop's scheme: repaint when it changes.
+void GraphicalButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) {
+        update();
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+}  // namespace ui

@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include "display_check.h"
+#include "fonts.h"
+#include "game_window.h"
+#include "single_instance.h"
+
+int main(int argc, char* argv[]) {
+    ui::exitCleanlyWithoutDisplay();
+    QApplication app(argc, argv);
+    ui::restoreMessageHandling();
+    QApplication::setApplicationName(QStringLiteral("knights-tour"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("knights-tour"));
+    ui::registerFontSubstitutes();
+
+    ui::Game game;
+    game.formLoad();
+
+    ui::SingleInstance instance;
+    if (!instance.claim()) {
+        ui::showAlreadyRunning();
+        return 1;
+    }
+    game.showCentred();
+    return QApplication::exec();
+}

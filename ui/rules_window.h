@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dialog_window.h"
+
+namespace ui {
+
+// "Правила игры.": the rules in a few words. Made at each opening, centred on
+// the main window, destroyed at each closing.
+class RulesWindow : public DialogWindow {
+    Q_OBJECT
+  public:
+    explicit RulesWindow(QWidget* owner);
+
+    static const QString rulesText;
+};
+
+}  // namespace ui

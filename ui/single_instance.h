@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLockFile>
+#include <memory>
+
+namespace ui {
+
+// One running game per user. The lock lives in the user's own runtime
+// directory, so another user cannot trip it, and a lock left by a killed
+// game is recognised as stale by its process id.
+class SingleInstance {
+  public:
+    // False when another game of this user holds the lock. When no lock can be
+    // made at all (no usable runtime directory) the game runs anyway.
+    bool claim();
+
+  private:
+    std::unique_ptr<QLockFile> lock_;
+};
+
+// Tells the player that the game is already running.
+void showAlreadyRunning();
+
+}  // namespace ui

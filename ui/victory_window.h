@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dialog_window.h"
+
+namespace ui {
+
+class GraphicalButton;
+
+// "Победа!!!": made once, then hidden and shown again where the player left it.
+// OK and the close box hide it; Escape does nothing.
+class VictoryWindow : public DialogWindow {
+    Q_OBJECT
+  public:
+    explicit VictoryWindow(QWidget* owner);
+
+    // Hide it again, as OK does.
+    void dismiss();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+  private:
+    GraphicalButton* okButton_;
+};
+
+}  // namespace ui
