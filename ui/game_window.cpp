@@ -16,6 +16,7 @@
 #include "options/knight_pictures.h"
 #include "picture_library.h"
 #include "rules_window.h"
+#include "square_description.h"
 #include "twips.h"
 #include "victory_window.h"
 #include "window_surface.h"
@@ -67,6 +68,7 @@ void Game::buildBoard(QWidget* surface) {
                                            GraphicalButton::CaptionPlace::NearBottom, surface);
         square->setGeometry(squareRect(n));
         square->setFont(caption);
+        square->setAccessibleName(squarePlace(n));
         connect(square, &GraphicalButton::clicked, this,
                 [this, n] { play([this, n] { board_.clickSquare(n); }); });
         if (previous != nullptr) {
@@ -171,6 +173,10 @@ void Game::showState() {
         button->setEnabled(state.enabled);
         button->setPicture(state.picture);
         button->setBackColour(state.backColour);
+        const QString description = squareState(board_, n);
+        if (button->accessibleDescription() != description) {
+            button->setAccessibleDescription(description);
+        }
     }
     for (const auto& [action, item] : optionItems_) {
         action->setChecked(item->checked);
