@@ -38,9 +38,19 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build_preset PRESET [TARGET...]: configure once, then build incrementally.
 build_preset() {
   local preset=$1
+  shift
   cd "$root_dir"
-  [ -f "build/$preset/CMakeCache.txt" ] || cmake --preset "$preset"
-  cmake --build --preset "$preset"
+  # Configure again when asked: packages installed since the last run (say,
+  # GoogleTest after a plain game build) are then picked up.
+  if [ ! -f "build/$preset/CMakeCache.txt" ] || [ "${reconfigure:-0}" = 1 ]; then
+    cmake --preset "$preset"
+  fi
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
