@@ -1,6 +1,6 @@
 #include "graphical_button.h"
 
-#include <QFocusEvent>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -46,7 +46,7 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         painter.drawPixmap(topLeft, face);
     }
     drawCaption(painter);
-    if (hasFocus() && focusFromKeyboard_) {
+    if (hasFocus() && focusMarksShown_) {
         drawFocusMark(painter);
     }
 }
@@ -91,13 +91,24 @@ void GraphicalButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-// The focus is marked once the player moves it with the keyboard; a mouse
-// player sees no mark.
-void GraphicalButton::focusInEvent(QFocusEvent* event) {
-    const Qt::FocusReason reason = event->reason();
-    focusFromKeyboard_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                         (focusFromKeyboard_ && reason != Qt::MouseFocusReason);
-    QAbstractButton::focusInEvent(event);
+bool GraphicalButton::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            focusMarksShown_ = true;
+        }
+    }
+    return QAbstractButton::event(event);
+}
+
+void GraphicalButton::mousePressEvent(QMouseEvent* event) {
+    if (focusMarksShown_) {
+        focusMarksShown_ = false;
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->update();
+        }
+    }
+    QAbstractButton::mousePressEvent(event);
 }
 
 // System colours follow the desktop's scheme: repaint when it changes.

@@ -28,7 +28,8 @@ class GraphicalButton : public QAbstractButton {
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     void drawCaption(QPainter& painter) const;
@@ -37,7 +38,9 @@ class GraphicalButton : public QAbstractButton {
     CaptionPlace captionPlace_;
     engine::Colour backColour_ = engine::sys::buttonFace;
     engine::Picture picture_ = engine::Picture::None;
-    bool focusFromKeyboard_ = false;
+    // Focus marks show once the player moves the focus with the keyboard and
+    // hide again at the next mouse click, for all buttons alike.
+    static inline bool focusMarksShown_ = false;
 };
 
 }  // namespace ui
