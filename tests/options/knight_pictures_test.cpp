@@ -10,27 +10,31 @@ using testing_support::StartedBoard;
 
 using KnightPictures = StartedBoard;
 
+namespace {
+
+// The chosen item is checked and disabled, its sibling unchecked and enabled.
+void expectChosen(const engine::OptionItem& chosen, const engine::OptionItem& sibling) {
+    EXPECT_TRUE(chosen.checked);
+    EXPECT_FALSE(chosen.enabled);
+    EXPECT_FALSE(sibling.checked);
+    EXPECT_TRUE(sibling.enabled);
+}
+
+}  // namespace
+
 TEST_F(KnightPictures, MenuStatesFollowTheChoice) {
     // Right after start-up only format 2 and knight 2 can be clicked.
-    EXPECT_FALSE(board.m1m3m1.enabled);
-    EXPECT_TRUE(board.m1m3m2.enabled);
-    EXPECT_FALSE(board.m1m2m1.enabled);
-    EXPECT_TRUE(board.m1m2m2.enabled);
+    expectChosen(board.m1m3m1, board.m1m3m2);
+    expectChosen(board.m1m2m1, board.m1m2m2);
 
     options::clickKnight2(board);
     EXPECT_EQ(board.d2.picture, Picture::Knight2);
-    EXPECT_TRUE(board.m1m2m2.checked);
-    EXPECT_FALSE(board.m1m2m2.enabled);
-    EXPECT_FALSE(board.m1m2m1.checked);
-    EXPECT_TRUE(board.m1m2m1.enabled);
-    EXPECT_TRUE(board.m1m3m1.checked);  // the format items are untouched
+    expectChosen(board.m1m2m2, board.m1m2m1);
+    expectChosen(board.m1m3m1, board.m1m3m2);  // the format items are untouched
 
     options::clickKnight1(board);
     EXPECT_EQ(board.d2.picture, Picture::Knight1);
-    EXPECT_TRUE(board.m1m2m1.checked);
-    EXPECT_FALSE(board.m1m2m1.enabled);
-    EXPECT_FALSE(board.m1m2m2.checked);
-    EXPECT_TRUE(board.m1m2m2.enabled);
+    expectChosen(board.m1m2m1, board.m1m2m2);
 }
 
 TEST_F(KnightPictures, ChangeInTheMiddleOfATourShowsOnTheNextSquareOnly) {
