@@ -1,0 +1,266 @@
+// A monkey on the real window: random clicks on squares, Reset and the contact
+// address, menu choices, the About and rules dialogs opened and closed, and
+// whole tours now and then. After every event the window's board is checked
+// against the play model; while a dialog is open, clicks on the main window
+// must change nothing. Seeded: KT_MONKEY_SEED, KT_MONKEY_EVENTS.
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenuBar>
+#include <QtTest>
+#include <random>
+
+#include "tests/random_play/invariants.h"
+#include "ui/fonts.h"
+#include "ui/game_window.h"
+#include "ui/graphical_button.h"
+#include "ui/victory_window.h"
+
+using board_invariants::PlayModel;
+
+namespace {
+
+quint64 fromEnvironment(const char* name, quint64 fallback) {
+    bool ok = false;
+    const quint64 value = qEnvironmentVariable(name).toULongLong(&ok);
+    return ok ? value : fallback;
+}
+
+}  // namespace
+
+// Counts what the contact address asks the desktop to open.
+class MailCatcher : public QObject {
+    Q_OBJECT
+  public:
+    int opened = 0;
+  public slots:
+    void open(const QUrl&) { ++opened; }
+};
+
+class Monkey : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void runMonkey();
+
+  private:
+    void step();
+    void clickSquare();
+    void chooseOption();
+    void openDialogAndPokeTheWindow(const char* command);
+    void clickWhileBlocked();
+    void dismissVictoryIfShown();
+    void clickAt(QWidget* widget, QPoint at = {});
+    void verifyBoard(const char* after);
+    int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random); }
+
+    std::unique_ptr<ui::Game> game;
+    PlayModel model;
+    MailCatcher mail;
+    std::mt19937_64 random;
+    quint64 seed = 0;
+    int event = 0;
+    int victoriesSeen = 0;
+    int dialogsOpened = 0;
+    int blockedClicks = 0;
+    bool touring = false;
+};
+
+void Monkey::initTestCase() {
+    ui::registerFontSubstitutes();
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
+    seed = fromEnvironment("KT_MONKEY_SEED", 7301);
+    random.seed(seed);
+    game = std::make_unique<ui::Game>();
+    game->formLoad();
+    game->showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(game.get()));
+}
+
+void Monkey::cleanupTestCase() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    game.reset();
+}
+
+void Monkey::runMonkey() {
+    const auto events = static_cast<int>(fromEnvironment("KT_MONKEY_EVENTS", 4000));
+    qInfo("monkey seed %llu, %d events (KT_MONKEY_SEED, KT_MONKEY_EVENTS)", seed, events);
+    for (event = 0; event < events; ++event) {
+        step();
+        if (QTest::currentTestFailed()) {
+            qWarning("replay with KT_MONKEY_SEED=%llu KT_MONKEY_EVENTS=%d", seed, event + 1);
+            return;
+        }
+    }
+    qInfo("%d victories, %d dialogs, %d clicks refused behind a dialog", victoriesSeen,
+          dialogsOpened, blockedClicks);
+    QVERIFY(victoriesSeen > 0);
+    QVERIFY(dialogsOpened > 0);
+    QVERIFY(mail.opened > 0);
+}
+
+void Monkey::step() {
+    // Now and then a game is played straight through, so that tours get finished.
+    if (model.path().size() == 1 && model.offers().empty()) {
+        touring = chance(0.3);
+    }
+    if (touring && model.path().size() > 1 && model.offers().empty()) {
+        touring = false;  // finished, or a dead end
+    }
+    const int roll = touring ? 0 : pick(0, 99);
+    if (roll < 80) {
+        clickSquare();
+    } else if (roll < 84) {
+        model.clickReset();
+        clickAt(game->findChild<QWidget*>(QStringLiteral("a0")));
+        verifyBoard("Reset");
+    } else if (roll < 94) {
+        chooseOption();
+    } else if (roll < 96) {
+        openDialogAndPokeTheWindow(chance(0.5) ? "m2" : "m3");
+    } else if (roll < 97) {
+        const int before = mail.opened;
+        clickAt(game->findChild<QWidget*>(QStringLiteral("Label10")), QPoint(3, 3));
+        QCOMPARE(mail.opened, before + 1);
+    } else {
+        // The close box does nothing while a dialog is open, and here none is:
+        // so only check that a dialog-free window is not closed by a poke elsewhere.
+        clickAt(game->centralWidget(), QPoint(5, 5));
+        verifyBoard("click on the background");
+    }
+    dismissVictoryIfShown();
+}
+
+// Mostly the offered square with the fewest onward moves, so that tours get
+// finished; sometimes any square at all, disabled ones included.
+void Monkey::clickSquare() {
+    int n = pick(1, engine::squareCount);
+    const std::vector<int> offers = model.offers();
+    if (!offers.empty() && (touring || chance(0.85))) {
+        n = offers[static_cast<std::size_t>(pick(0, static_cast<int>(offers.size()) - 1))];
+        int fewest = 99;
+        for (int candidate : offers) {
+            int onward = 0;
+            for (int t : engine::knightTargets(candidate)) {
+                onward += model.visited(t) ? 0 : 1;
+            }
+            if (onward < fewest && (touring || chance(0.9))) {
+                fewest = onward;
+                n = candidate;
+            }
+        }
+    } else if (model.path().size() == 1 && (touring || chance(0.5))) {
+        n = 1;
+    }
+    model.clickSquare(n);
+    clickAt(game->square(n));
+    verifyBoard("square click");
+}
+
+void Monkey::chooseOption() {
+    const int which = pick(0, 9);
+    QString name;
+    if (which < 6) {
+        model.clickColour(which + 1);
+        name = QStringLiteral("m1m1m%1").arg(which + 1);
+    } else if (which < 8) {
+        model.clickFormat(which - 5);
+        name = QStringLiteral("m1m3m%1").arg(which - 5);
+    } else {
+        model.clickKnight(which - 7);
+        name = QStringLiteral("m1m2m%1").arg(which - 7);
+    }
+    auto* action = game->findChild<QAction*>(name);
+    QVERIFY(action != nullptr);
+    action->trigger();  // a disabled item ignores it, as the model does
+    verifyBoard(qPrintable(name));
+}
+
+// The dialog is opened by a click on its word in the menu bar; then the main
+// window is poked while it is open, and it is closed with its close box.
+void Monkey::openDialogAndPokeTheWindow(const char* command) {
+    QMenuBar* bar = game->menuBar();
+    auto* action = game->findChild<QAction*>(QString::fromLatin1(command));
+    clickAt(bar, bar->actionGeometry(action).center());
+    QWidget* dialog = QApplication::activeModalWidget();
+    QVERIFY2(dialog != nullptr, command);
+    ++dialogsOpened;
+    for (int i = pick(1, 6); i > 0; --i) {
+        clickWhileBlocked();
+    }
+    QVERIFY(!game->close());
+    QVERIFY(game->isVisible());
+    QPointer<QWidget> closing = dialog;
+    dialog->close();
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTRY_VERIFY(closing.isNull());  // About and rules go when closed
+}
+
+// A click anywhere on the main window while a dialog is open changes nothing.
+void Monkey::clickWhileBlocked() {
+    const int roll = pick(0, 3);
+    if (roll == 0) {
+        clickAt(game->findChild<QWidget*>(QStringLiteral("a0")));
+    } else if (roll == 1) {
+        QMenuBar* bar = game->menuBar();
+        clickAt(bar, bar->actionGeometry(bar->actions().first()).center());
+        QVERIFY2(QApplication::activePopupWidget() == nullptr, "a menu opened behind a dialog");
+    } else {
+        clickAt(game->square(pick(1, engine::squareCount)));
+    }
+    ++blockedClicks;
+    verifyBoard("click behind a dialog");
+}
+
+void Monkey::dismissVictoryIfShown() {
+    ui::VictoryWindow* victory = game->victoryWindow();
+    const bool shown = victory != nullptr && victory->isVisible();
+    if (model.victoryRequests() > victoriesSeen) {
+        QVERIFY2(shown, "the tour is complete but no victory dialog");
+        victoriesSeen = model.victoryRequests();
+        QCOMPARE(QApplication::activeModalWidget(), victory);
+        for (int i = pick(0, 3); i > 0; --i) {
+            clickWhileBlocked();
+        }
+        clickAt(victory->findChild<QWidget*>(QStringLiteral("OKButton")));
+        QVERIFY(!victory->isVisible());
+    } else {
+        QVERIFY2(!shown, "a victory dialog without a completed tour");
+    }
+}
+
+// A click as the window system delivers it, to the window at the widget's
+// place, so that a modal dialog can refuse it as it refuses the player's.
+void Monkey::clickAt(QWidget* widget, QPoint at) {
+    QVERIFY(widget != nullptr);
+    QWidget* window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, at.isNull() ? widget->rect().center() : at);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
+}
+
+void Monkey::verifyBoard(const char* after) {
+    if (auto broken = board_invariants::check(game->board(), model)) {
+        QFAIL(qPrintable(QStringLiteral("event %1 (%2), seed %3: %4")
+                             .arg(event)
+                             .arg(QString::fromLatin1(after))
+                             .arg(seed)
+                             .arg(QString::fromStdString(*broken))));
+    }
+    // The window shows what the board holds.
+    for (int n = 1; n <= engine::squareCount; ++n) {
+        const engine::Square& square = game->board().a(n);
+        ui::GraphicalButton* button = game->square(n);
+        if (button->isEnabled() != square.enabled || button->picture() != square.picture ||
+            button->text() != QString::fromStdString(square.caption)) {
+            QFAIL(qPrintable(QStringLiteral("event %1: a%2 on screen differs from the board")
+                                 .arg(event)
+                                 .arg(n)));
+        }
+    }
+}
+
+QTEST_MAIN(Monkey)
+#include "monkey_test.moc"
