@@ -9,8 +9,10 @@ void registerFontSubstitutes() {
                                {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // The rules text must fit its label whole: P052's wide line gap would push
+    // the last line out, so it is only the second choice.
     QFont::insertSubstitutions(QStringLiteral("Book Antiqua"),
-                               {QStringLiteral("P052"), QStringLiteral("DejaVu Serif")});
+                               {QStringLiteral("DejaVu Serif"), QStringLiteral("P052")});
 }
 
 namespace {
