@@ -1,0 +1,314 @@
+// What the board looks like on screen, read from the pixels of the window:
+// the frame, greyed and offered squares, the knight, and the appearance
+// options chosen from the menus.
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "game_driver.h"
+
+namespace {
+
+// A palette whose roles are told apart at a glance, so each system colour
+// shows as its own colour.
+const QColor frameColour{0, 0, 0};
+const QColor tooltipColour{250, 236, 150};
+const QColor buttonColour{170, 215, 170};
+const QColor selectedTextColour{255, 250, 240};
+const QColor selectionColour{120, 40, 160};
+// The two colours no desktop role stands for.
+const QColor classicGrey{212, 208, 200};
+const QColor desktopBlue{58, 110, 165};
+
+QPalette distinctPalette() {
+    QPalette p = QApplication::palette();
+    p.setColor(QPalette::WindowText, frameColour);
+    p.setColor(QPalette::ToolTipBase, tooltipColour);
+    p.setColor(QPalette::Button, buttonColour);
+    p.setColor(QPalette::HighlightedText, selectedTextColour);
+    p.setColor(QPalette::Highlight, selectionColour);
+    return p;
+}
+
+// The colour items "Цвет 1" … "Цвет 6" and the colour each gives the squares.
+const std::array<std::pair<const char*, QColor>, 6> colourItems = {{
+    {"m1m1m1", tooltipColour},
+    {"m1m1m2", classicGrey},
+    {"m1m1m3", desktopBlue},
+    {"m1m1m4", buttonColour},
+    {"m1m1m5", selectedTextColour},
+    {"m1m1m6", selectionColour},
+}};
+
+QImage squarePicture(const QImage& client, int n) {
+    return client.copy(uitest::expectedSquareRect(n));
+}
+
+QImage asset(const char* name) {
+    return QImage(QStringLiteral(":/pictures/%1.jpg").arg(QLatin1String(name)))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of a square's face that a picture drawn centred covers, above the
+// caption, compared with the picture.
+bool showsPicture(const QImage& square, const QImage& picture) {
+    const QPoint offset((square.width() - picture.width()) / 2,
+                        (square.height() - picture.height()) / 2);
+    // The top row and right column lie under the neighbours; the caption is at the bottom.
+    const QRect face = QRect(offset, picture.size()).intersected(QRect(0, 1, 32, 23));
+    for (int y = face.top(); y <= face.bottom(); ++y) {
+        for (int x = face.left(); x <= face.right(); ++x) {
+            if (square.pixel(x, y) != picture.pixel(x - offset.x(), y - offset.y())) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool allOf(const QImage& image, QRect area, QColor colour) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixelColor(x, y) != colour) {
+                qWarning("at %d, %d: %s, not %s", x, y, qPrintable(image.pixelColor(x, y).name()),
+                         qPrintable(colour.name()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Mean HSV saturation (0 … 1) and the spread of lightness of a square's inside.
+struct Look {
+    double saturation = 0;
+    double lightnessSpread = 0;
+};
+
+Look lookOf(const QImage& square) {
+    double saturation = 0;
+    double sum = 0;
+    double sumSquares = 0;
+    int count = 0;
+    for (int y = 2; y < 24; ++y) {
+        for (int x = 2; x < 31; ++x) {
+            const QColor c = square.pixelColor(x, y);
+            saturation += c.hsvSaturationF();
+            sum += c.lightnessF();
+            sumSquares += c.lightnessF() * c.lightnessF();
+            ++count;
+        }
+    }
+    const double mean = sum / count;
+    return {saturation / count, std::sqrt(sumSquares / count - mean * mean)};
+}
+
+void choose(ui::Game& game, const char* item) {
+    QAction* action = uitest::menuItem(game, QLatin1String(item));
+    QVERIFY2(action->isEnabled(), item);
+    action->trigger();
+}
+
+}  // namespace
+
+class BoardLookTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init();
+
+    void frameShowsAroundTheBoardOnly();
+    void knightOnA1AndTheSameWoodOnEverySquare();
+    void greyedSquareBesideAnOfferedOne();
+    void backgroundBeyondThePictureWhenTheWindowGrows();
+    void everyColourItemRecoloursTheSquares();
+    void formatTwoShowsCrossesAndPlainSquares();
+    void knightTwoShowsOnTheNextSquareMovedTo();
+    void squaresFollowThePalette();
+
+  private:
+    QPalette testPalette_;
+};
+
+void BoardLookTest::initTestCase() {
+    testPalette_ = distinctPalette();
+}
+
+void BoardLookTest::init() {
+    QApplication::setPalette(testPalette_);
+}
+
+void BoardLookTest::frameShowsAroundTheBoardOnly() {
+    auto game = uitest::startGame();
+    const QImage client = uitest::clientPicture(*game);
+    const QRect board(120, 40, 321, 321);
+    // The border: 16 pixels left and right, 24 above, 8 below.
+    QVERIFY(allOf(client, QRect(104, 16, 16, 353), frameColour));
+    QVERIFY(allOf(client, QRect(441, 16, 16, 353), frameColour));
+    QVERIFY(allOf(client, QRect(104, 16, 353, 24), frameColour));
+    QVERIFY(allOf(client, QRect(104, 361, 353, 8), frameColour));
+    // A pixel beyond each edge, the night sea; inside, no frame shows between the squares.
+    for (QPoint outside : {QPoint(103, 200), QPoint(457, 200), QPoint(300, 15), QPoint(300, 369)}) {
+        QVERIFY2(client.pixelColor(outside) != frameColour,
+                 qPrintable(QStringLiteral("%1, %2").arg(outside.x()).arg(outside.y())));
+    }
+    const QRect knightSquare = uitest::expectedSquareRect(1);
+    for (int y = board.top(); y <= board.bottom(); ++y) {
+        for (int x = board.left(); x <= board.right(); ++x) {
+            if (!knightSquare.contains(x, y)) {
+                QVERIFY2(client.pixelColor(x, y) != frameColour,
+                         qPrintable(QStringLiteral("%1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void BoardLookTest::knightOnA1AndTheSameWoodOnEverySquare() {
+    auto game = uitest::startGame();
+    const QImage client = uitest::clientPicture(*game);
+    QVERIFY(showsPicture(squarePicture(client, 1), asset("knight1")));
+    // The wood covers each square whole, the same part of it everywhere; the
+    // inside is compared, the edges being shared with the neighbours.
+    const QImage reference = squarePicture(client, 2).copy(1, 1, 31, 31);
+    for (int n = 3; n <= 100; ++n) {
+        QVERIFY2(squarePicture(client, n).copy(1, 1, 31, 31) == reference,
+                 qPrintable(QStringLiteral("a%1").arg(n)));
+    }
+    QVERIFY(lookOf(reference).lightnessSpread > 0.01);  // wood grain, not a flat colour
+}
+
+void BoardLookTest::greyedSquareBesideAnOfferedOne() {
+    auto game = uitest::startGame();
+    uitest::clickSquare(*game, 1);  // offers a13 and a22
+    QVERIFY(game->square(13)->isEnabled());
+    QVERIFY(!game->square(12)->isEnabled());
+    const QImage client = uitest::clientPicture(*game);
+    const Look offered = lookOf(squarePicture(client, 13));
+    const Look greyed = lookOf(squarePicture(client, 12));
+    QVERIFY2(offered.saturation > 0.4, qPrintable(QString::number(offered.saturation)));
+    QVERIFY2(greyed.saturation < 0.05, qPrintable(QString::number(greyed.saturation)));
+    QVERIFY(greyed.lightnessSpread > 0.005);  // still the wood, only greyed
+    // Offered squares look alike, and so do the greyed ones.
+    QCOMPARE(squarePicture(client, 22).copy(1, 1, 31, 31),
+             squarePicture(client, 13).copy(1, 1, 31, 31));
+    QCOMPARE(squarePicture(client, 55).copy(1, 1, 31, 31),
+             squarePicture(client, 12).copy(1, 1, 31, 31));
+    // The knight stays in full colour.
+    QVERIFY(showsPicture(squarePicture(client, 1), asset("knight1")));
+}
+
+void BoardLookTest::backgroundBeyondThePictureWhenTheWindowGrows() {
+    auto game = uitest::startGame();
+    QImage client = uitest::clientPicture(*game);
+    // At the created size the night sea covers the whole client area.
+    for (int y = 0; y < 484; y += 3) {
+        QVERIFY(client.pixelColor(539, y) != desktopBlue);
+    }
+    for (int x = 0; x < 540; x += 3) {
+        QVERIFY(client.pixelColor(x, 483) != desktopBlue);
+    }
+    game->resize(game->width() + 100, game->height() + 60);
+    QTRY_COMPARE(game->centralWidget()->size(), QSize(640, 544));
+    client = uitest::clientPicture(*game);
+    QVERIFY(allOf(client, QRect(543, 0, 97, 544), desktopBlue));
+    QVERIFY(allOf(client, QRect(0, 485, 640, 59), desktopBlue));
+    QVERIFY(client.pixelColor(542, 484) != desktopBlue);  // the picture's last pixel
+}
+
+// With 99 moves played in format 1 every square but the knight's and the one
+// left shows its back colour: all of them take each colour chosen.
+void BoardLookTest::everyColourItemRecoloursTheSquares() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 99);
+    const int knight = uitest::tour()[98];
+    const int left = uitest::tour()[99];
+    for (const auto& [item, colour] : colourItems) {
+        choose(*game, item);
+        QVERIFY(uitest::menuItem(*game, QLatin1String(item))->isChecked());
+        const QImage client = uitest::clientPicture(*game);
+        for (int n = 1; n <= 100; ++n) {
+            const QImage square = squarePicture(client, n);
+            if (n == knight) {
+                // Beside the knight picture, 30 pixels wide, the colour shows.
+                QVERIFY2(allOf(square, QRect(31, 0, 1, 24), colour), item);
+                QVERIFY(showsPicture(square, asset("knight1")));
+            } else if (n != left) {
+                QVERIFY2(allOf(square, QRect(1, 1, 31, 22), colour),
+                         qPrintable(QStringLiteral("%1 on a%2").arg(QLatin1String(item)).arg(n)));
+            }
+        }
+        QCOMPARE(game->board().moveCount.value(), 99);  // the tour goes on
+    }
+    uitest::clickSquare(*game, left);
+    QCOMPARE(game->board().moveCount.value(), 100);
+}
+
+void BoardLookTest::formatTwoShowsCrossesAndPlainSquares() {
+    auto game = uitest::startGame();
+    choose(*game, "m1m1m3");  // a colour other than the one format 2 forces
+    choose(*game, "m1m3m2");
+    uitest::clickSquare(*game, 1);
+    uitest::clickSquare(*game, 13);  // a1 is now a visited knight target of a13
+    const QImage client = uitest::clientPicture(*game);
+
+    // The cross, 28 × 25, with a margin of back colour: 2 pixels left, 4 above.
+    const QImage visited = squarePicture(client, 1);
+    QVERIFY(allOf(visited, QRect(0, 0, 33, 4), tooltipColour));
+    QVERIFY(allOf(visited, QRect(0, 0, 2, 29), tooltipColour));
+    QVERIFY(allOf(visited, QRect(30, 0, 2, 29), tooltipColour));
+    // Greyed like every disabled square: dark strokes crossing in the middle,
+    // light between them, and no colour.
+    const QColor crossing = visited.pixelColor(16, 16);
+    const QColor between = visited.pixelColor(16, 8);
+    QVERIFY2(crossing.lightnessF() + 0.3 < between.lightnessF(),
+             qPrintable(crossing.name() + QLatin1Char(' ') + between.name()));
+    QVERIFY(crossing.hsvSaturationF() < 0.05 && between.hsvSaturationF() < 0.05);
+
+    // Unvisited squares, offered or not, show no picture.
+    for (int n : {5, 25, 34, 100}) {
+        QCOMPARE(game->square(n)->isEnabled(), n != 100);
+        QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), tooltipColour),
+                 qPrintable(QStringLiteral("a%1").arg(n)));
+    }
+    QVERIFY(showsPicture(squarePicture(client, 13), asset("knight1")));
+}
+
+void BoardLookTest::knightTwoShowsOnTheNextSquareMovedTo() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 5);
+    const int standing = uitest::tour()[4];
+    const int next = uitest::tour()[5];
+    choose(*game, "m1m2m2");
+    QImage client = uitest::clientPicture(*game);
+    QVERIFY(showsPicture(squarePicture(client, standing), asset("knight1")));
+
+    uitest::clickSquare(*game, next);
+    client = uitest::clientPicture(*game);
+    QVERIFY(showsPicture(squarePicture(client, next), asset("knight2")));
+    QVERIFY(!showsPicture(squarePicture(client, next), asset("knight1")));
+    QVERIFY(allOf(squarePicture(client, standing), QRect(1, 1, 31, 22), tooltipColour));
+}
+
+void BoardLookTest::squaresFollowThePalette() {
+    auto game = uitest::startGame();
+    choose(*game, "m1m3m2");  // no pictures on the board: every square shows its colour
+    const QColor changed(90, 200, 210);
+    QPalette p = testPalette_;
+    p.setColor(QPalette::ToolTipBase, changed);
+    QApplication::setPalette(p);
+    // The change reaches the widgets through the event queue, as the desktop's does.
+    QTRY_COMPARE(uitest::clientPicture(*game).pixelColor(uitest::expectedSquareRect(2).center()),
+                 changed);
+    const QImage client = uitest::clientPicture(*game);
+    for (int n = 2; n <= 100; ++n) {
+        QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), changed),
+                 qPrintable(QStringLiteral("a%1").arg(n)));
+    }
+}
+
+QTEST_MAIN(BoardLookTest)
+#include "board_look_test.moc"

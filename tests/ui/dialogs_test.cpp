@@ -1,0 +1,236 @@
+// The About and rules dialogs opened from the menu bar with the mouse, and
+// closing the main window with and without a dialog open.
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "game_driver.h"
+#include "ui/rules_window.h"
+
+namespace {
+
+void clickCommand(ui::Game& game, const char* name) {
+    QMenuBar* bar = game.menuBar();
+    uitest::click(bar, bar->actionGeometry(uitest::menuItem(game, QLatin1String(name))).center());
+}
+
+QList<QWidget*> dialogsNamed(ui::Game& game, const QString& name) {
+    return game.findChildren<QWidget*>(name);
+}
+
+struct Line {
+    const char* name;
+    QString text;
+    QPoint place;
+};
+
+}  // namespace
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void openedTwiceMadeAnewAndCentred_data();
+    void openedTwiceMadeAnewAndCentred();
+    void aboutLines();
+    void rulesTextShownWhole();
+    void closeBoxIgnoredWhileADialogIsOpen();
+    void closingAlreadyMinimisedEndsAtOnce();
+    // Last: it runs the application's event loop until the game ends it.
+    void closingShrinksTheWindowThenEndsTheProgram();
+};
+
+void DialogsTest::openedTwiceMadeAnewAndCentred_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("О программе") << "m2"
+                                 << "Dialog1"
+                                 << "О программе" << QSize(405, 143);
+    QTest::newRow("Правила") << "m3"
+                             << "Dialog2"
+                             << "Правила игры." << QSize(437, 200);
+}
+
+void DialogsTest::openedTwiceMadeAnewAndCentred() {
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(QSize, size);
+    auto game = uitest::startGame();
+    for (int opening = 1; opening <= 2; ++opening) {
+        QVERIFY(dialogsNamed(*game, name).isEmpty());
+        clickCommand(*game, command.toLatin1().constData());
+        QCOMPARE(dialogsNamed(*game, name).size(), 1);
+        QPointer<QWidget> dialog = dialogsNamed(*game, name).front();
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->isWindow());
+        QVERIFY(dialog->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+        QCOMPARE(dialog->windowTitle(), title);
+        QCOMPARE(dialog->size(), size);
+        QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+        QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QVERIFY(!dialog->windowIcon().isNull());
+        QVERIFY2(uitest::isCentredOnScreen(*dialog), qPrintable(QString::number(opening)));
+
+        // The main window refuses input: no square, no Reset, no menu bar.
+        QSignalSpy a1Clicks(game->square(1), &QAbstractButton::clicked);
+        uitest::click(game->square(1));
+        QCOMPARE(a1Clicks.count(), 0);
+        QVERIFY(!game->square(13)->isEnabled());
+        clickCommand(*game, "m2");
+        clickCommand(*game, "m3");
+        QCOMPARE(dialogsNamed(*game, QStringLiteral("Dialog1")).size() +
+                     dialogsNamed(*game, QStringLiteral("Dialog2")).size(),
+                 1);
+
+        dialog->move(dialog->pos() + QPoint(40, 25));  // the next one is centred again
+        QVERIFY(dialog->close());
+        QTRY_VERIFY(dialog.isNull());  // destroyed; the next opening makes a new one
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+        // Input is given back.
+        uitest::click(game->square(1));
+        QCOMPARE(a1Clicks.count(), 1);
+        QVERIFY(game->square(13)->isEnabled());
+        uitest::click(game->findChild<QWidget*>(QStringLiteral("a0")));
+        QVERIFY(!game->square(13)->isEnabled());
+    }
+}
+
+void DialogsTest::aboutLines() {
+    auto game = uitest::startGame();
+    clickCommand(*game, "m2");
+    QWidget* about = game->findChild<QWidget*>(QStringLiteral("Dialog1"));
+    QVERIFY(about != nullptr);
+    const Line lines[] = {
+        {"Label2", QStringLiteral("Zavrin Studio"), {141, 16}},
+        {"Label1", QStringLiteral("Version 1.17.26"), {141, 56}},
+        {"Label3", {}, {86, 96}},
+    };
+    for (const Line& line : lines) {
+        auto* label = about->findChild<QLabel*>(QLatin1String(line.name));
+        QVERIFY2(label != nullptr, line.name);
+        if (!line.text.isEmpty()) {
+            QCOMPARE(label->text(), line.text);
+        } else {
+            QVERIFY(!label->text().isEmpty());  // the web address
+        }
+        QCOMPARE(label->pos(), line.place);
+        QCOMPARE(label->size(), label->sizeHint());
+        QVERIFY(!label->wordWrap());
+        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->font().pointSizeF(), 12.0);
+        QVERIFY(label->font().bold());
+        QVERIFY(about->rect().contains(label->geometry()));
+    }
+    QVERIFY(about->close());
+}
+
+void DialogsTest::rulesTextShownWhole() {
+    auto game = uitest::startGame();
+    clickCommand(*game, "m3");
+    QWidget* rules = game->findChild<QWidget*>(QStringLiteral("Dialog2"));
+    QVERIFY(rules != nullptr);
+    auto* label = rules->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(
+        label->text(),
+        QStringLiteral("Короче, тут такая хрень: у тебя есть конявка, и ты должен ей пройтись по "
+                       "всем клеточкам. Возможный ход она тебе покажет одним цветом, а там где ты "
+                       "уже наступал - другим. Вот. Ходит наша лошадь по правилам шахмат  (лошадка "
+                       "ходит буквой \"Г\"). Спасибо за внимание!!!"));
+    QCOMPARE(label->geometry(), QRect(32, 32, 377, 137));
+    QVERIFY(label->wordWrap());
+    QVERIFY(label->alignment() & Qt::AlignLeft);
+    QCOMPARE(label->font().family(), QStringLiteral("Book Antiqua"));
+    QCOMPARE(label->font().pointSizeF(), 11.25);
+    const int needed = label->heightForWidth(label->width());
+    QVERIFY2(needed > 2 * label->fontMetrics().height() && needed <= label->height(),
+             qPrintable(QStringLiteral("the text needs %1 pixels").arg(needed)));
+    QVERIFY(rules->close());
+}
+
+void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
+    auto game = uitest::startGame();
+    clickCommand(*game, "m3");
+    QPointer<QWidget> rules = game->findChild<QWidget*>(QStringLiteral("Dialog2"));
+    QTRY_VERIFY(rules->isVisible());
+    QVERIFY(!game->close());
+    QTest::qWait(20);
+    QVERIFY(game->isVisible());
+    QVERIFY(!game->isMinimized());
+    QVERIFY(rules->isVisible());
+
+    // With the victory dialog open as well.
+    QVERIFY(rules->close());
+    QTRY_VERIFY(rules.isNull());
+    uitest::playTour(*game, 100);
+    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("Dialog"));
+    QTRY_VERIFY(victory->isVisible());
+    QVERIFY(!game->close());
+    QTest::qWait(20);
+    QVERIFY(game->isVisible());
+    QVERIFY(!game->isMinimized());
+}
+
+void DialogsTest::closingAlreadyMinimisedEndsAtOnce() {
+    auto game = uitest::startGame();
+    game->showMinimized();
+    QTRY_VERIFY(game->isMinimized());
+    QVERIFY(game->close());
+    QVERIFY(!game->isVisible());
+}
+
+void DialogsTest::closingShrinksTheWindowThenEndsTheProgram() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 100);  // a finished tour leaves the hidden victory dialog behind
+    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("Dialog"));
+    QTRY_VERIFY(victory->isVisible());
+    uitest::click(victory->findChild<QWidget*>(QStringLiteral("OKButton")));
+    QTRY_VERIFY(!victory->isVisible());
+
+    // What the window goes through, in order (a minimised window is also
+    // told by the desktop that it is hidden; that is not its closing).
+    struct Steps : QObject {
+        QStringList seen;
+        bool eventFilter(QObject*, QEvent* event) override {
+            auto* window = qobject_cast<QWidget*>(parent());
+            if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+                seen << QStringLiteral("minimised");
+            } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+                seen << QStringLiteral("hidden");
+            }
+            return false;
+        }
+    };
+    auto* steps = new Steps;
+    steps->setParent(game.get());
+    game->installEventFilter(steps);
+
+    bool firstClose = true;
+    QTimer::singleShot(0, game.get(), [&] { firstClose = game->close(); });
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    giveUp.start(5000);
+    QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+    const int status = QApplication::exec();
+    giveUp.stop();
+
+    QCOMPARE(status, 0);
+    QCOMPARE(quitting.count(), 1);
+    QVERIFY(!firstClose);  // the first close only shrinks it
+    QCOMPARE(steps->seen, (QStringList{QStringLiteral("minimised"), QStringLiteral("hidden")}));
+    QVERIFY(!game->isVisible());
+    QVERIFY(!victory->isVisible());
+}
+
+QTEST_MAIN(DialogsTest)
+#include "dialogs_test.moc"

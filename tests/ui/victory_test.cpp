@@ -1,0 +1,146 @@
+// A whole tour clicked square by square, the victory dialog it ends with, and
+// the main window refusing input while the dialog is open.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "game_driver.h"
+#include "ui/victory_window.h"
+
+namespace {
+
+QWidget* victoryDialog(ui::Game& game) {
+    return game.findChild<QWidget*>(QStringLiteral("Dialog"));
+}
+
+QWidget* resetButton(ui::Game& game) {
+    return game.findChild<QWidget*>(QStringLiteral("a0"));
+}
+
+}  // namespace
+
+class VictoryTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void wholeTourEndsInTheVictoryDialog();
+    void mainWindowRefusesInputWhileItIsOpen();
+    void okGivesInputBackAndTheFinalSquareShowsItAgain();
+    void closeBoxActsAsOkAndEscapeDoesNothing();
+};
+
+void VictoryTest::wholeTourEndsInTheVictoryDialog() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 99);
+    QCOMPARE(game->board().moveCount.value(), 99);
+    QVERIFY(victoryDialog(*game) == nullptr);  // made only when first needed
+
+    uitest::clickSquare(*game, uitest::tour().back());
+    QCOMPARE(game->board().moveCount.value(), 100);
+    QWidget* dialog = victoryDialog(*game);
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(dialog->isWindow());
+    QVERIFY(dialog->isEnabled());
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Победа!!!"));
+    QCOMPARE(dialog->size(), QSize(407, 91));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
+    QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
+    QCOMPARE(QApplication::activeModalWidget(), dialog);
+
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("Label1"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->text(), QStringLiteral("Поздравляю! Вы добились желаемого результата!!!"));
+    QCOMPARE(label->pos(), QPoint(76, 16));
+    QCOMPARE(label->size(), label->sizeHint());
+    auto* ok = dialog->findChild<ui::GraphicalButton*>(QStringLiteral("OKButton"));
+    QVERIFY(ok != nullptr);
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QCOMPARE(ok->geometry(), QRect(168, 48, 81, 25));
+    QTRY_VERIFY(ok->hasFocus());
+
+    QVERIFY(uitest::isCentredOnScreen(*dialog));
+
+    // The board was repainted at move 100: a1 shows the knight again.
+    QCOMPARE(game->square(1)->picture(), engine::Picture::Knight1);
+}
+
+void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 100);
+    QWidget* dialog = victoryDialog(*game);
+    QTRY_VERIFY(dialog->isVisible());
+
+    ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());
+    QVERIFY(finalSquare->isEnabled());
+    QSignalSpy squareClicks(finalSquare, &QAbstractButton::clicked);
+    QSignalSpy resetClicks(qobject_cast<QAbstractButton*>(resetButton(*game)),
+                           &QAbstractButton::clicked);
+    uitest::click(finalSquare);
+    uitest::click(resetButton(*game));
+    QCOMPARE(squareClicks.count(), 0);
+    QCOMPARE(resetClicks.count(), 0);
+    QCOMPARE(game->board().moveCount.value(), 100);
+    QVERIFY(dialog->isVisible());
+    // The main window keeps its look: the offered square is not greyed.
+    QVERIFY(finalSquare->isEnabled());
+}
+
+void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 100);
+    QPointer<QWidget> dialog = victoryDialog(*game);
+    QTRY_VERIFY(dialog->isVisible());
+    // Where the player leaves it is where it comes back.
+    const QPoint leftAt = dialog->pos() + QPoint(31, -17);
+    dialog->move(leftAt);
+
+    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("OKButton")));
+    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(!dialog->isEnabled());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());
+    QSignalSpy squareClicks(finalSquare, &QAbstractButton::clicked);
+    uitest::click(finalSquare);
+    QCOMPARE(squareClicks.count(), 1);
+    QVERIFY(!dialog.isNull());  // the same dialog, kept hidden
+    QCOMPARE(victoryDialog(*game), dialog.data());
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->pos(), leftAt);
+    QCOMPARE(game->board().moveCount.value(), 100);
+    QCOMPARE(QApplication::activeModalWidget(), dialog.data());
+
+    // After OK again, Reset starts a new game.
+    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("OKButton")));
+    QTRY_VERIFY(!dialog->isVisible());
+    uitest::click(resetButton(*game));
+    QCOMPARE(game->board().moveCount.value(), 1);
+    QCOMPARE(game->square(uitest::tour().back())->text(), QStringLiteral("0"));
+}
+
+void VictoryTest::closeBoxActsAsOkAndEscapeDoesNothing() {
+    auto game = uitest::startGame();
+    uitest::playTour(*game, 100);
+    QPointer<QWidget> dialog = victoryDialog(*game);
+    QTRY_VERIFY(dialog->isVisible());
+
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QVERIFY(dialog->isVisible());
+
+    QVERIFY(!dialog->close());  // hidden, not destroyed
+    QTRY_VERIFY(!dialog->isVisible());
+    QTest::qWait(0);
+    QVERIFY(!dialog.isNull());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QSignalSpy resetClicks(qobject_cast<QAbstractButton*>(resetButton(*game)),
+                           &QAbstractButton::clicked);
+    uitest::click(resetButton(*game));
+    QCOMPARE(resetClicks.count(), 1);
+    QCOMPARE(game->board().moveCount.value(), 1);
+}
+
+QTEST_MAIN(VictoryTest)
+#include "victory_test.moc"
