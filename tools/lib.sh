@@ -16,6 +16,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils
   desktop-file-utils appstream dpkg-dev file
+  libbenchmark-dev
 )
 
 missing_packages() {

@@ -1,0 +1,111 @@
+// The tour engine alone: a fresh board's start-up, and a complete tour of 100
+// moves through Board::clickSquare (the start square, then the 99 moves of a
+// known knight's tour, the last completing it).
+//
+// Usage: engine-bench [--table FILE] [Google Benchmark flags]
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/board.h"
+#include "report.h"
+#include "tests/support/warnsdorff.h"
+
+namespace {
+
+struct NoDialog : engine::VictoryDialog {
+    int shown = 0;
+    void show() override { ++shown; }
+};
+
+void newBoard(benchmark::State& state) {
+    for (auto _ : state) {
+        NoDialog dialog;
+        engine::Board board(dialog);
+        board.formLoad();
+        benchmark::DoNotOptimize(board);
+    }
+}
+BENCHMARK(newBoard);
+
+void fullTour(benchmark::State& state) {
+    const std::vector<int> tour = support::findKnightsTour();
+    for (auto _ : state) {
+        NoDialog dialog;
+        engine::Board board(dialog);
+        board.formLoad();
+        for (int n : tour) {
+            board.clickSquare(n);
+        }
+        if (!(board.moveCount == 100) || dialog.shown != 1) {
+            state.SkipWithError("the tour did not complete");
+            break;
+        }
+        benchmark::DoNotOptimize(board);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tour.size()));
+}
+BENCHMARK(fullTour);
+
+// Keeps each benchmark's real time per iteration, in nanoseconds.
+class Recorder : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> nanoseconds;
+    std::string error;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                error = run.benchmark_name() + ": " + run.error_message;
+            } else if (run.run_type == Run::RT_Iteration) {
+                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e9 /
+                                                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    std::string tablePath;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
+            tablePath = argv[++i];
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) {
+        return 2;
+    }
+    Recorder recorder;
+    benchmark::RunSpecifiedBenchmarks(&recorder);
+    benchmark::Shutdown();
+    if (!recorder.error.empty()) {
+        std::cerr << "engine-bench: " << recorder.error << "\n";
+        return 1;
+    }
+    const double start = recorder.nanoseconds.at("newBoard");
+    const double tour = recorder.nanoseconds.at("fullTour");
+    std::ostringstream table;
+    table << "| Engine alone | time |\n"
+          << "|---|---|\n"
+          << "| new board and its start-up | " << bench::fixed(start / 1000.0, 2) << " µs |\n"
+          << "| complete 100-move tour, start-up included | " << bench::fixed(tour / 1000.0, 2)
+          << " µs |\n"
+          << "| per move: (tour − start-up) / 100 | " << bench::fixed((tour - start) / 100.0, 1)
+          << " ns |\n";
+    bench::publish(table.str(), tablePath);
+    return 0;
+}
