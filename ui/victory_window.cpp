@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -15,6 +16,9 @@ namespace ui {
 VictoryWindow::VictoryWindow(QWidget* owner)
     : DialogWindow(QStringLiteral("Dialog"), QStringLiteral("Победа!!!"), QSize(px(6105), px(1365)),
                    owner) {
+    // No icon of its own; without this it would show its owner's.
+    setWindowIcon(QIcon());
+
     QLabel* label = dialogLabel(QStringLiteral("Label1"),
                                 QStringLiteral("Поздравляю! Вы добились желаемого результата!!!"),
                                 engine::sys::tooltipBackground, font(), this);

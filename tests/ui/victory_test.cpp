@@ -45,6 +45,7 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(dialog->isWindow());
     QVERIFY(dialog->isEnabled());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Победа!!!"));
+    QVERIFY(dialog->windowIcon().isNull());  // no icon, unlike the main window
     QCOMPARE(dialog->size(), QSize(407, 91));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
