@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ui::restoreMessageHandling();
     QApplication::setApplicationName(QStringLiteral("knights-tour"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("knights-tour"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
     ui::registerFontSubstitutes();
 
     ui::Game game;
