@@ -14,7 +14,7 @@ AboutWindow::AboutWindow(QWidget* owner)
     : DialogWindow(QStringLiteral("Dialog1"), QStringLiteral("О программе"),
                    QSize(px(6075), px(2145)), owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(programIcon());
+    setWindowIcon(smallProgramIcon());
     struct Line {
         const char* name;
         QString text;

@@ -46,7 +46,7 @@ Game::Game(QWidget* parent) : QMainWindow(parent) {
     // The title bar shows only the icon. An empty title would make the toolkit
     // fall back to the program name, so the title is a single space.
     setWindowTitle(QStringLiteral(" "));
-    setWindowIcon(programIcon());
+    setWindowIcon(smallProgramIcon());
     auto* surface = new WindowSurface(this);
     setCentralWidget(surface);
     buildBoard(surface);

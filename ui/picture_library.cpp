@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace ui {
@@ -86,13 +87,28 @@ const QPixmap& pixmapFor(engine::Picture picture) {
     return *slot;
 }
 
+namespace {
+
+// The square drawings of the program icon, one for each size given.
+void addIconDrawings(QIcon& icon, std::initializer_list<int> sizes) {
+    for (int size : sizes) {
+        icon.addFile(QString(":/pictures/icons/knights-tour-%1.png").arg(size), QSize(size, size));
+    }
+}
+
+}  // namespace
+
 QIcon programIcon() {
     // The icon file holds 48, 32 and 16 pixels; larger drawings of the same
     // design serve docks and task switchers.
     QIcon icon(iconResource);
-    for (int size : {64, 128, 256}) {
-        icon.addFile(QString(":/pictures/icons/knights-tour-%1.png").arg(size), QSize(size, size));
-    }
+    addIconDrawings(icon, {64, 128, 256});
+    return icon;
+}
+
+QIcon smallProgramIcon() {
+    QIcon icon;
+    addIconDrawings(icon, {16, 32, 48});
     return icon;
 }
 

@@ -18,4 +18,11 @@ const QPixmap& pixmapFor(engine::Picture picture);
 // The program icon: Saturn on a black tile, 16 to 256 pixels.
 QIcon programIcon();
 
+// The icon the windows carry: the program icon at 48, 32 and 16 pixels only.
+// A window hands every size of its icon to the window system when it is first
+// shown, so the larger drawings would delay the first frame for nothing:
+// launchers and docks take those from the installed icon theme, which the
+// window names through its desktop file.
+QIcon smallProgramIcon();
+
 }  // namespace ui

@@ -19,7 +19,7 @@ RulesWindow::RulesWindow(QWidget* owner)
     : DialogWindow(QStringLiteral("Dialog2"), QStringLiteral("Правила игры."),
                    QSize(px(6555), px(3000)), owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(programIcon());
+    setWindowIcon(smallProgramIcon());
     QLabel* label = dialogLabel(QStringLiteral("Label1"), rulesText, engine::sys::menuBackground,
                                 rulesFont(), this);
     label->setWordWrap(true);
