@@ -24,7 +24,7 @@ void fatalMeansNoDisplay(QtMsgType type, const QMessageLogContext& context, cons
     if (type == QtFatalMsg) {
         leaveWithoutDisplay();
     }
-    if (type == QtWarningMsg || type == QtCriticalMsg) {
+    if (type == QtInfoMsg || type == QtWarningMsg || type == QtCriticalMsg) {
         return;  // the toolkit explains its failed attempts; the one line above is ours
     }
     if (previousHandler != nullptr) {
