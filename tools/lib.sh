@@ -14,7 +14,7 @@ build_packages=(
 # program, and the validators for the desktop files and the Debian package.
 test_packages=(
   libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils libxcb1-dev
   desktop-file-utils appstream dpkg-dev file
   libbenchmark-dev
 )

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The built game under a bare X server, driven as a player would drive it,
+# and on a hostile desktop.
+#
+# Usage: app_test.sh CASE GAME SEND_CLOSE
+set -euo pipefail
+
+case_name=$1
+game_binary=$2
+send_close=$3
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# The window appears, mapped, board-sized, centred, with an empty title, and
+# it is the only window the game shows.
+starts_and_shows_board() {
+  start_xvfb
+  start_game first
+  local id x y w h title
+  id=$(expect_board "$first")
+  read -r x y w h < <(geometry "$id")
+  [ $((x - (1280 - w) / 2)) -ge -1 ] && [ $((x - (1280 - w) / 2)) -le 1 ] &&
+    [ $((y - (1024 - h) / 2)) -ge -1 ] && [ $((y - (1024 - h) / 2)) -le 1 ] ||
+    fail "window at $x,$y (${w}x$h) is not centred on the 1280x1024 screen"
+  title=$(xdotool getwindowname "$id")
+  [ -z "${title// /}" ] || fail "the title bar shows '$title'"
+  [ "$(mapped_windows "$first" | wc -l)" -eq 1 ] || fail "more than one window shown"
+}
+
+# A second start shows only the refusal and ends when it is confirmed; the
+# first game keeps running with its window where it was.
+second_start_refused() {
+  start_xvfb
+  start_game first
+  local board before box w h
+  board=$(expect_board "$first")
+  before=$(geometry "$board")
+
+  start_game second
+  box=$(window_of "$second") || fail "the second start shows no window$(stderr_note "$second")"
+  read -r _ _ w h < <(geometry "$box")
+  [ "$w" -lt 400 ] && [ "$h" -lt 300 ] || fail "the second start shows a ${w}x$h window"
+  [ "$(xdotool getwindowname "$box")" = "Ход конём" ] ||
+    fail "the refusal is titled '$(xdotool getwindowname "$box")'"
+  [ "$(mapped_windows "$second" | wc -l)" -eq 1 ] || fail "the second start shows more than the refusal"
+
+  xdotool windowfocus --sync "$box" key Return
+  poll 20 ended second || fail "the second start does not end after OK"
+  [ "$(status_of second)" -ne 0 ] && [ "$(status_of second)" -lt 128 ] ||
+    fail "the refused start ends with status $(status_of second)"
+
+  running "$first" || fail "the first game ended"
+  [ "$(mapped_windows "$first")" = "$board" ] && [ "$(geometry "$board")" = "$before" ] ||
+    fail "the first game's window changed"
+}
+
+# Closing the window (once, or twice in a hurry) ends the game with status 0
+# and leaves nothing behind, and the game starts again at once.
+close_ends_program() {
+  start_xvfb
+  local requests board left
+  for requests in once twice; do
+    start_game game
+    board=$(expect_board "$game")
+    close_window "$board"
+    if [ "$requests" = twice ]; then
+      # The window may be gone already, then there is nothing to click.
+      "$send_close" "$board" 2>/dev/null || true
+    fi
+    poll 20 ended game || fail "the game still runs 20 s after closing it $requests"
+    [ "$(status_of game)" -eq 0 ] || fail "closed game ended with status $(status_of game)"
+    left=$(marked_processes)
+    [ -z "$left" ] || fail "processes left behind: $left"
+    rm "$work/game.status" "$work/game.pid"
+  done
+  start_game game
+  expect_board "$game" >/dev/null
+}
+
+# No usable display: one clear line on standard error, status 1, no abort.
+no_display() {
+  local row status lines
+  local -a rows=(
+    "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+    "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:99999"
+    "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb"
+    "-u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=$work/no-such-socket"
+  )
+  for row in "${rows[@]}"; do
+    status=0
+    # shellcheck disable=SC2086 # a row is a list of env arguments
+    timeout -s KILL 30 env $row "$game_binary" >"$work/out" 2>"$work/err" </dev/null || status=$?
+    [ "$status" -eq 1 ] || fail "[$row] status $status; stderr: $(cat "$work/err")"
+    lines=$(wc -l <"$work/err")
+    [ "$lines" -eq 1 ] && grep -qi 'display' "$work/err" ||
+      fail "[$row] stderr is not one line about the display: $(cat "$work/err")"
+    [ ! -s "$work/out" ] || fail "[$row] writes to standard output: $(cat "$work/out")"
+  done
+}
+
+# A game killed outright leaves its lock behind; the next start still runs,
+# and takes the lock over, so a start after it is refused again.
+restart_after_kill() {
+  start_xvfb
+  start_game first
+  expect_board "$first" >/dev/null
+  kill -9 "$first"
+  poll 5 ended first || fail "the killed game does not end"
+  [ -n "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "the killed game left nothing in its runtime directory"
+
+  start_game second
+  expect_board "$second" >/dev/null
+  start_game third
+  local box
+  box=$(window_of "$third") || fail "the third start shows no window"
+  ! is_board_window "$box" || fail "the third start is not refused"
+}
+
+# An unusable runtime directory: the game starts all the same, and closes
+# cleanly. Nothing under /proc/self can be made, even by root; nor can a file
+# in a directory whose path leaves no room for a file name.
+runtime_dir_unusable() {
+  start_xvfb
+  mkdir -m 0500 "$work/read-only"
+  local full=$work/full
+  while [ $((${#full} + 201)) -lt 4085 ]; do full+=/$(printf 'd%.0s' {1..200}); done
+  full+=/$(printf 'e%.0s' $(seq $((4085 - ${#full} - 1))))
+  # shellcheck disable=SC2174 # only the runtime directory itself is checked
+  mkdir -p -m 0700 "$full"
+  local row board
+  local -a rows=(
+    "-u XDG_RUNTIME_DIR"
+    "XDG_RUNTIME_DIR=$work/missing"
+    "XDG_RUNTIME_DIR=$work/read-only"
+    "XDG_RUNTIME_DIR=/proc/self TMPDIR=/proc/self"
+    "XDG_RUNTIME_DIR=$full"
+  )
+  for row in "${rows[@]}"; do
+    # shellcheck disable=SC2086 # a row is a list of env arguments
+    start_game game $row
+    board=$(window_of "$game") || fail "[${row:0:60}] no window$(stderr_note "$game")"
+    is_board_window "$board" || fail "[${row:0:60}] the game is refused or shows $(geometry "$board")"
+    close_window "$board"
+    poll 20 ended game || fail "[${row:0:60}] the game does not end when closed"
+    [ "$(status_of game)" -eq 0 ] || fail "[${row:0:60}] closed game ended with status $(status_of game)"
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+
+# Clicking the contact address without a mail program: the game carries on
+# and shows nothing new. The first row's stand-in xdg-open fails as a desktop
+# without a mail client does, and proves that the click reached the label.
+no_mail_program() {
+  start_xvfb
+  mkdir "$work/failing-bin" "$work/empty-bin"
+  cat >"$work/failing-bin/xdg-open" <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >"$work/asked"
+exit 3
+EOF
+  chmod +x "$work/failing-bin/xdg-open"
+
+  local bin board before x y w h
+  for bin in failing-bin empty-bin; do
+    start_game game "PATH=$work/$bin"
+    board=$(expect_board "$game")
+    before=$(mapped_windows "$game")
+    read -r x y w h < <(geometry "$board")
+    # Label10 starts at 432,464 of the client area, below the menu bar.
+    xdotool mousemove --window "$board" 440 $((h - board_height + 470)) click 1
+    if [ "$bin" = failing-bin ]; then
+      poll 10 test -s "$work/asked" || fail "the click did not ask the desktop to open anything"
+      grep -qx 'mailto:[^ ]*@[^ ]*' "$work/asked" || fail "the desktop was asked for: $(cat "$work/asked")"
+    fi
+    sleep 1
+    running "$game" || fail "[$bin] the game ended after the click: $(cat "$work/game.err")"
+    [ "$(mapped_windows "$game")" = "$before" ] || fail "[$bin] the click showed a window"
+    [ "$(marked_processes)" = "$game" ] || fail "[$bin] processes besides the game: $(marked_processes)"
+    kill -9 "$game"
+    poll 5 ended game
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+
+# None of the faces the window names is installed: the game starts with
+# whatever the system has, here DejaVu alone.
+only_dejavu_fonts() {
+  start_xvfb
+  cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>$work/font-cache</cachedir>
+</fontconfig>
+EOF
+  start_game game "FONTCONFIG_FILE=$work/fonts.conf"
+  expect_board "$game" >/dev/null
+}
+
+"$case_name"

@@ -1,0 +1,142 @@
+# shellcheck shell=bash
+# Helpers for driving the built game under its own X server, as a player
+# would. Sourced by app_test.sh, not run.
+#
+# Every test gets a private work directory, its own Xvfb on a free display,
+# its own XDG_RUNTIME_DIR (mode 0700) and its own TMPDIR, so that tests do not
+# see each other's lock nor that of a real session. Everything started here is
+# ended on exit.
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/kt-app.XXXXXX")
+mkdir -m 0700 "$work/runtime" "$work/tmp"
+export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
+# A mark in the environment of every game this test starts, to find them all.
+mark="KT_APP_TEST=$$-$RANDOM"
+started=()
+xvfb_pid=
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "$xvfb_pid" ] && ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "The X server $DISPLAY has ended: $(cat "$work/xvfb.log")" >&2
+  fi
+  exit 1
+}
+
+cleanup() {
+  local pid
+  for pid in "${started[@]}"; do
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  # Ended gently, the X server removes its socket.
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+poll() {
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+start_xvfb() {
+  # -noreset: the server would otherwise reset, and refuse connections for a
+  # moment, each time its last client (a game) goes.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  poll 20 grep -qs '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  DISPLAY=":$(head -n1 "$work/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY QT_QPA_PLATFORM BROWSER DEFAULT_BROWSER
+}
+
+# start_game NAME [ENV=VALUE...]: starts the game in the background with the
+# extra environment; its pid goes to the variable NAME, its output to
+# $work/NAME.out and $work/NAME.err, its exit status later to $work/NAME.status.
+start_game() {
+  local name=$1
+  shift
+  (
+    env "$@" "$mark" "$game_binary" >"$work/$name.out" 2>"$work/$name.err" &
+    pid=$!
+    echo "$pid" >"$work/$name.pid"
+    status=0
+    wait "$pid" || status=$?
+    echo "$status" >"$work/$name.status"
+  ) 2>/dev/null &
+  poll 10 test -s "$work/$name.pid" || fail "$name: no pid"
+  printf -v "$name" '%s' "$(cat "$work/$name.pid")"
+  started+=("${!name}")
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { [ -s "$work/$1.status" ]; }
+status_of() { cat "$work/$1.status"; }
+
+# The ids of the mapped windows that the process shows.
+mapped_windows() {
+  local id
+  for id in $(xdotool search --pid "$1" 2>/dev/null); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && echo "$id"
+  done
+}
+
+# window_of PID: waits for the process to map a window and prints its id.
+window_of() {
+  local deadline=$((SECONDS + 30)) ids
+  until ids=$(mapped_windows "$1") && [ -n "$ids" ]; do
+    running "$1" && [ "$SECONDS" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+  head -n1 <<<"$ids"
+}
+
+# geometry ID: prints "x y width height" of a window on the screen.
+geometry() {
+  xwininfo -id "$1" | awk '
+    /Absolute upper-left X:/ { x = $NF } /Absolute upper-left Y:/ { y = $NF }
+    /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+    END { print x, y, w, h }'
+}
+
+# The main window: the board's client area is 540 x 484 below the menu bar.
+board_width=540
+board_height=484
+
+is_board_window() {
+  local w h
+  read -r _ _ w h < <(geometry "$1")
+  [ "$w" -eq "$board_width" ] && [ "$h" -gt "$board_height" ] && [ "$h" -le $((board_height + 40)) ]
+}
+
+# expect_board PID: the process shows the main window; prints its id.
+expect_board() {
+  local id
+  id=$(window_of "$1") || fail "process $1 shows no window$(stderr_note "$1")"
+  is_board_window "$id" || fail "window $id of $1 is $(geometry "$id"), not the board"
+  echo "$id"
+}
+
+stderr_note() {
+  local f
+  for f in "$work"/*.pid; do
+    [ "$(cat "$f")" = "$1" ] && printf '; its stderr: %s' "$(cat "${f%.pid}.err")"
+  done
+}
+
+# Processes, of any name, that carry this test's mark in their environment.
+marked_processes() {
+  grep -lzx "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
+}
+
+# close_window ID: what a window manager sends when the close box is clicked.
+close_window() {
+  "$send_close" "$1" || fail "could not send the close request to $1"
+}
