@@ -1,5 +1,7 @@
 #include "ui/picture_library.h"
 
+#include "ui/decoded_pictures.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -17,26 +19,26 @@ constexpr std::size_t pictureCount = static_cast<std::size_t>(Picture::Icon) + 1
 
 const char* const iconResource = ":/pictures/knights-tour.ico";
 
-// The resource name of a JPEG picture, without its extension.
-QString jpegBaseName(Picture picture) {
+// The name of a JPEG picture in assets/, without its extension.
+const char* jpegName(Picture picture) {
     switch (picture) {
         case Picture::WoodBoard:
-            return ":/pictures/wood-board";
+            return "wood-board";
         case Picture::Knight1:
-            return ":/pictures/knight1";
+            return "knight1";
         case Picture::Knight2:
-            return ":/pictures/knight2";
+            return "knight2";
         case Picture::Cross:
-            return ":/pictures/cross";
+            return "cross";
         case Picture::NightSea:
-            return ":/pictures/night-sea";
+            return "night-sea";
         case Picture::Reset:
-            return ":/pictures/reset";
+            return "reset";
         case Picture::None:
         case Picture::Icon:
             break;
     }
-    return {};
+    return "";
 }
 
 // Any screen denser than 1 takes the double-size drawing: scaled down a
@@ -45,12 +47,26 @@ bool wantsDoubleSize() {
     return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
 }
 
+// The pictures at their own size were decoded when the program was built.
+QPixmap predecoded(Picture picture) {
+    const DecodedPicture* decoded = findDecodedPicture(jpegName(picture));
+    if (decoded == nullptr) {
+        return {};
+    }
+    const QImage image(reinterpret_cast<const uchar*>(decoded->pixels), decoded->width,
+                       decoded->height, decoded->bytesPerLine, QImage::Format_RGB32);
+    return QPixmap::fromImage(image);
+}
+
 QPixmap decodeJpeg(Picture picture) {
-    const bool doubleSize = wantsDoubleSize();
-    QImageReader reader(jpegBaseName(picture) + (doubleSize ? "@2x.jpg" : ".jpg"));
+    if (!wantsDoubleSize()) {
+        return predecoded(picture);
+    }
+    QImageReader reader(
+        QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(jpegName(picture))));
     QImage image = reader.read();
     // Said outright, rather than left to the reader's reading of "@2x".
-    image.setDevicePixelRatio(doubleSize ? 2.0 : 1.0);
+    image.setDevicePixelRatio(2.0);
     return QPixmap::fromImage(image);
 }
 

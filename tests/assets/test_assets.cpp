@@ -377,6 +377,29 @@ class TestAssets : public QObject {
         QCOMPARE(second.cacheKey(), first.cacheKey());
     }
 
+    // What the program shows is what the picture files hold, pixel for pixel;
+    // at ratio 1 it shows the copies decoded when it was built.
+    void shownPicturesMatchTheirFiles_data() {
+        QTest::addColumn<Picture>("picture");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wood board") << Picture::WoodBoard << "wood-board";
+        QTest::newRow("knight 1") << Picture::Knight1 << "knight1";
+        QTest::newRow("knight 2") << Picture::Knight2 << "knight2";
+        QTest::newRow("cross") << Picture::Cross << "cross";
+        QTest::newRow("night sea") << Picture::NightSea << "night-sea";
+        QTest::newRow("reset") << Picture::Reset << "reset";
+    }
+    void shownPicturesMatchTheirFiles() {
+        QFETCH(Picture, picture);
+        QFETCH(QString, name);
+        const QPixmap& shown = ui::pixmapFor(picture);
+        const int scale = static_cast<int>(shown.devicePixelRatio());
+        const QImage file =
+            QImage(jpegPath(qPrintable(name), scale)).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!file.isNull());
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), file);
+    }
+
     void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Picture::None).isNull()); }
 
     // Run once at ratio 1 and once at ratio 2 (see CMakeLists.txt).

@@ -1,0 +1,70 @@
+// Decodes the pictures at build time and writes them as C++ arrays of 32-bit
+// pixels, so that the game shows its first frame without loading an image
+// decoder. Usage: embed-pictures <output.cpp> <name>=<picture file>...
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+void writeBytes(QTextStream& out, const uchar* bytes, qsizetype count) {
+    constexpr qsizetype perLine = 48;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i % perLine == 0) {
+            out << (i == 0 ? "    \"" : "\"\n    \"");
+        }
+        out << QStringLiteral("\\x%1").arg(bytes[i], 2, 16, QLatin1Char('0'));
+    }
+    out << "\"";
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3) {
+        std::fputs("usage: embed-pictures <output.cpp> <name>=<picture file>...\n", stderr);
+        return 2;
+    }
+    QFile file(args[1]);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "embed-pictures: cannot write %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    QTextStream out(&file);
+    out << "// Made by embed-pictures from the pictures in assets/; do not edit.\n"
+        << "#include \"ui/decoded_pictures.h\"\n\n#include <cstring>\n\nnamespace ui {\nnamespace "
+           "{\n\n";
+    QStringList entries;
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        const QString name = args[i].section(QLatin1Char('='), 0, 0);
+        const QString path = args[i].section(QLatin1Char('='), 1);
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull()) {
+            std::fprintf(stderr, "embed-pictures: cannot decode %s\n", qPrintable(path));
+            return 1;
+        }
+        const QString symbol = QStringLiteral("picture%1").arg(i - 2);
+        out << "alignas(4) const char " << symbol << "[] =\n";
+        writeBytes(out, image.constBits(), image.sizeInBytes());
+        out << ";\n\n";
+        entries << QStringLiteral("    {\"%1\", %2, %3, %4, %5},")
+                       .arg(name)
+                       .arg(image.width())
+                       .arg(image.height())
+                       .arg(image.bytesPerLine())
+                       .arg(symbol);
+    }
+    out << "const DecodedPicture pictures[] = {\n"
+        << entries.join(QLatin1Char('\n')) << "\n};\n\n"
+        << "}  // namespace\n\n"
+        << "const DecodedPicture* findDecodedPicture(const char* name) {\n"
+        << "    for (const DecodedPicture& picture : pictures) {\n"
+        << "        if (std::strcmp(picture.name, name) == 0) {\n"
+        << "            return &picture;\n        }\n    }\n    return nullptr;\n}\n\n"
+        << "}  // namespace ui\n";
+    return out.status() == QTextStream::Ok ? 0 : 1;
+}
