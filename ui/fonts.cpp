@@ -1,30 +1,62 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
+#include <map>
 
 namespace ui {
-
-void registerFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("Tunga"),
-                               {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    // The rules text must fit its label whole: P052's wide line gap would push
-    // the last line out, so it is only the second choice.
-    QFont::insertSubstitutions(QStringLiteral("Book Antiqua"),
-                               {QStringLiteral("DejaVu Serif"), QStringLiteral("P052")});
-}
-
 namespace {
 
+// The faces the windows name, each with Cyrillic-capable stand-ins in order
+// of preference.
+const std::map<QString, QStringList>& substitutes() {
+    static const std::map<QString, QStringList> table{
+        {QStringLiteral("Tunga"),
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        {QStringLiteral("MS Sans Serif"),
+         {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}},
+        // The rules text must fit its label whole: P052's wide line gap would
+        // push the last line out, so it is only the second choice.
+        {QStringLiteral("Book Antiqua"), {QStringLiteral("DejaVu Serif"), QStringLiteral("P052")}},
+    };
+    return table;
+}
+
+// The named face when the desktop has it, else its first stand-in that it has.
+// Choosing here, once, spares the toolkit a search of every installed font for
+// each missing name when text is first drawn in it.
+QString installedFamily(const QString& named) {
+    static std::map<QString, QString> chosen;
+    if (auto found = chosen.find(named); found != chosen.end()) {
+        return found->second;
+    }
+    const QStringList installed = QFontDatabase::families();
+    QString family = named;
+    if (!installed.contains(named, Qt::CaseInsensitive)) {
+        for (const QString& candidate : substitutes().at(named)) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                family = candidate;
+                break;
+            }
+        }
+    }
+    return chosen.emplace(named, family).first->second;
+}
+
 QFont namedFont(const char* family, qreal points, bool bold) {
-    QFont font(QString::fromLatin1(family));
+    QFont font(installedFamily(QString::fromLatin1(family)));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
 
 }  // namespace
+
+void registerFontSubstitutes() {
+    for (const auto& [named, standIns] : substitutes()) {
+        QFont::insertSubstitutions(named, standIns);
+    }
+}
 
 QFont captionFont() {
     return namedFont("Tunga", 2.25, false);

@@ -29,6 +29,12 @@ struct Line {
     QPoint place;
 };
 
+// The face named, where the desktop has it, or one of its registered stand-ins.
+bool isNamedFaceOrStandIn(const QFont& font, const QString& named) {
+    return font.family() == named ||
+           QFont::substitutes(named).contains(font.family(), Qt::CaseInsensitive);
+}
+
 }  // namespace
 
 class DialogsTest : public QObject {
@@ -125,7 +131,7 @@ void DialogsTest::aboutLines() {
         QCOMPARE(label->pos(), line.place);
         QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(!label->wordWrap());
-        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QVERIFY(isNamedFaceOrStandIn(label->font(), QStringLiteral("MS Sans Serif")));
         QCOMPARE(label->font().pointSizeF(), 12.0);
         QVERIFY(label->font().bold());
         QVERIFY(about->rect().contains(label->geometry()));
@@ -149,7 +155,7 @@ void DialogsTest::rulesTextShownWhole() {
     QCOMPARE(label->geometry(), QRect(32, 32, 377, 137));
     QVERIFY(label->wordWrap());
     QVERIFY(label->alignment() & Qt::AlignLeft);
-    QCOMPARE(label->font().family(), QStringLiteral("Book Antiqua"));
+    QVERIFY(isNamedFaceOrStandIn(label->font(), QStringLiteral("Book Antiqua")));
     QCOMPARE(label->font().pointSizeF(), 11.25);
     const int needed = label->heightForWidth(label->width());
     QVERIFY2(needed > 2 * label->fontMetrics().height() && needed <= label->height(),
