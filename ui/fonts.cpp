@@ -71,4 +71,12 @@ QFont rulesFont() {
     return namedFont("Book Antiqua", 11.25, false);
 }
 
+// A narrow sans, so that the congratulation sits centred in its small window.
+QFont dialogFont() {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 }  // namespace ui

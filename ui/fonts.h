@@ -12,5 +12,6 @@ QFont captionFont();  // the move numbers: a speck, never readable
 QFont resetFont();    // "Сброс"
 QFont aboutFont();    // the About lines
 QFont rulesFont();    // the rules text
+QFont dialogFont();   // the victory dialog: its text and its button
 
 }  // namespace ui

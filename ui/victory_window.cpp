@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "dialog_labels.h"
+#include "fonts.h"
 #include "graphical_button.h"
 #include "twips.h"
 
@@ -18,6 +19,7 @@ VictoryWindow::VictoryWindow(QWidget* owner)
                    owner) {
     // No icon of its own; without this it would show its owner's.
     setWindowIcon(QIcon());
+    setFont(dialogFont());
 
     QLabel* label = dialogLabel(QStringLiteral("Label1"),
                                 QStringLiteral("Поздравляю! Вы добились желаемого результата!!!"),
