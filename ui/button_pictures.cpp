@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <map>
+#include <tuple>
 #include <utility>
 
 #include "picture_library.h"
@@ -29,9 +30,14 @@ QPixmap withKeyColourCut(const QPixmap& source) {
 
 }  // namespace
 
-const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style) {
-    static std::map<std::pair<engine::Picture, bool>, QPixmap> cache;
-    const auto key = std::make_pair(picture, enabled);
+const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style,
+                            const QPalette& palette) {
+    // The greyed look is tinted with the disabled window colour, so a new
+    // colour scheme makes it anew.
+    static std::map<std::tuple<engine::Picture, bool, QRgb>, QPixmap> cache;
+    const QRgb tint =
+        enabled ? QRgb{0} : palette.color(QPalette::Disabled, QPalette::Window).rgba();
+    const auto key = std::make_tuple(picture, enabled, tint);
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
@@ -41,6 +47,7 @@ const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle&
         look = withKeyColourCut(source);
         if (!enabled) {
             QStyleOption option;
+            option.palette = palette;
             look = style.generatedIconPixmap(QIcon::Disabled, look, &option);
         }
     }

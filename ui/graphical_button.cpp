@@ -36,7 +36,7 @@ QSize GraphicalButton::sizeHint() const {
 void GraphicalButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), toQColor(backColour_, palette()));
-    const QPixmap& face = buttonPixmap(picture_, isEnabled(), *style());
+    const QPixmap& face = buttonPixmap(picture_, isEnabled(), *style(), palette());
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
         QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
