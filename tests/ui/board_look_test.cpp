@@ -129,6 +129,7 @@ class BoardLookTest : public QObject {
     void formatTwoShowsCrossesAndPlainSquares();
     void knightTwoShowsOnTheNextSquareMovedTo();
     void squaresFollowThePalette();
+    void greyedWoodFollowsThePalette();
 
   private:
     QPalette testPalette_;
@@ -308,6 +309,18 @@ void BoardLookTest::squaresFollowThePalette() {
         QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), changed),
                  qPrintable(QStringLiteral("a%1").arg(n)));
     }
+}
+
+// The greyed pictures are tinted by the scheme's disabled window colour: a new
+// scheme greys them anew rather than keeping the old tint.
+void BoardLookTest::greyedWoodFollowsThePalette() {
+    auto game = uitest::startGame();
+    const QPoint middle = uitest::expectedSquareRect(57).center();
+    const QColor before = uitest::clientPicture(*game).pixelColor(middle);
+    QPalette p = testPalette_;
+    p.setColor(QPalette::Disabled, QPalette::Window, QColor(250, 250, 250));
+    QApplication::setPalette(p);
+    QTRY_VERIFY(uitest::clientPicture(*game).pixelColor(middle) != before);
 }
 
 QTEST_MAIN(BoardLookTest)
