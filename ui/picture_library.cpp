@@ -50,12 +50,7 @@ bool wantsDoubleSize() {
 // The pictures at their own size were decoded when the program was built.
 QPixmap predecoded(Picture picture) {
     const DecodedPicture* decoded = findDecodedPicture(jpegName(picture));
-    if (decoded == nullptr) {
-        return {};
-    }
-    const QImage image(reinterpret_cast<const uchar*>(decoded->pixels), decoded->width,
-                       decoded->height, decoded->bytesPerLine, QImage::Format_RGB32);
-    return QPixmap::fromImage(image);
+    return decoded != nullptr ? QPixmap::fromImage(decoded->image()) : QPixmap();
 }
 
 QPixmap decodeJpeg(Picture picture) {
@@ -124,7 +119,12 @@ QIcon programIcon() {
 
 QIcon smallProgramIcon() {
     QIcon icon;
-    addIconDrawings(icon, {16, 32, 48});
+    for (int size : {16, 32, 48}) {
+        const QByteArray name = "icon-" + QByteArray::number(size);
+        if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
+            icon.addPixmap(QPixmap::fromImage(decoded->image()));
+        }
+    }
     return icon;
 }
 

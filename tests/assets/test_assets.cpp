@@ -355,6 +355,19 @@ class TestAssets : public QObject {
         }
     }
 
+    // The windows carry the small drawings, as the icon files hold them.
+    void windowIconIsTheSmallDrawings() {
+        const QIcon icon = ui::smallProgramIcon();
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+        for (int size : {16, 32, 48}) {
+            const QImage file(QString(":/pictures/icons/knights-tour-%1.png").arg(size));
+            QCOMPARE(icon.pixmap(QSize(size, size), 1.0)
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32),
+                     file.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
     void picturesAreDecodedOnceAndShared_data() {
         QTest::addColumn<Picture>("picture");
         QTest::addColumn<QSize>("size");

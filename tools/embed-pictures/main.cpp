@@ -1,6 +1,7 @@
 // Decodes the pictures at build time and writes them as C++ arrays of 32-bit
-// pixels, so that the game shows its first frame without loading an image
-// decoder. Usage: embed-pictures <output.cpp> <name>=<picture file>...
+// pixels (premultiplied where a picture has an alpha channel), so that the game
+// shows its first frame without decoding a picture file.
+// Usage: embed-pictures <output.cpp> <name>=<picture file>...
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -42,7 +43,10 @@ int main(int argc, char* argv[]) {
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString name = args[i].section(QLatin1Char('='), 0, 0);
         const QString path = args[i].section(QLatin1Char('='), 1);
-        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        const QImage decoded(path);
+        const bool alpha = decoded.hasAlphaChannel();
+        const QImage image = decoded.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied
+                                                           : QImage::Format_RGB32);
         if (image.isNull()) {
             std::fprintf(stderr, "embed-pictures: cannot decode %s\n", qPrintable(path));
             return 1;
@@ -51,11 +55,12 @@ int main(int argc, char* argv[]) {
         out << "alignas(4) const char " << symbol << "[] =\n";
         writeBytes(out, image.constBits(), image.sizeInBytes());
         out << ";\n\n";
-        entries << QStringLiteral("    {\"%1\", %2, %3, %4, %5},")
+        entries << QStringLiteral("    {\"%1\", %2, %3, %4, %5, %6},")
                        .arg(name)
                        .arg(image.width())
                        .arg(image.height())
                        .arg(image.bytesPerLine())
+                       .arg(alpha ? "true" : "false")
                        .arg(symbol);
     }
     out << "const DecodedPicture pictures[] = {\n"
