@@ -36,6 +36,12 @@ QRect squareRect(int n) {
     return twipRect(left, top, 495, 495);
 }
 
+// The menus carry their item names as object names.
+QMenu* named(QMenu* menu, const char* name) {
+    menu->setObjectName(QString::fromLatin1(name));
+    return menu;
+}
+
 // Long enough for the desktop to play its minimise animation.
 constexpr int shrinkMilliseconds = 250;
 
@@ -95,19 +101,14 @@ void Game::buildBoard(QWidget* surface) {
 }
 
 void Game::buildMenus() {
-    QMenuBar* bar = menuBar();
-    QMenu* m1 = bar->addMenu(QStringLiteral("Опции"));
-    m1->setObjectName(QStringLiteral("m1"));
-    QMenu* m1m1 = m1->addMenu(QStringLiteral("Доска"));
-    m1m1->setObjectName(QStringLiteral("m1m1"));
-    QMenu* m1m4 = m1m1->addMenu(QStringLiteral("Фотмат"));
-    m1m4->setObjectName(QStringLiteral("m1m4"));
+    QMenu* m1 = named(menuBar()->addMenu(QStringLiteral("Опции")), "m1");
+    QMenu* m1m1 = named(m1->addMenu(QStringLiteral("Доска")), "m1m1");
+    QMenu* m1m4 = named(m1m1->addMenu(QStringLiteral("Фотмат")), "m1m4");
     addOptionItem(m1m4, "m1m3m1", "Вариант 1", board_.m1m3m1,
                   [this] { options::clickFormat1(board_); });
     addOptionItem(m1m4, "m1m3m2", "Вариант 2", board_.m1m3m2,
                   [this] { options::clickFormat2(board_); });
-    QMenu* m1m3 = m1m1->addMenu(QStringLiteral("Цвет"));
-    m1m3->setObjectName(QStringLiteral("m1m3"));
+    QMenu* m1m3 = named(m1m1->addMenu(QStringLiteral("Цвет")), "m1m3");
     const auto colourItems = options::colourItems(board_);
     for (int k = 1; k <= options::colourItemCount; ++k) {
         const QByteArray name = "m1m1m" + QByteArray::number(k);
@@ -116,8 +117,7 @@ void Game::buildMenus() {
                       *colourItems[static_cast<std::size_t>(k - 1)],
                       [this, k] { options::clickColour(board_, k); });
     }
-    QMenu* m1m2 = m1->addMenu(QStringLiteral("Конь"));
-    m1m2->setObjectName(QStringLiteral("m1m2"));
+    QMenu* m1m2 = named(m1->addMenu(QStringLiteral("Конь")), "m1m2");
     addOptionItem(m1m2, "m1m2m1", "Вариант 1", board_.m1m2m1,
                   [this] { options::clickKnight1(board_); });
     addOptionItem(m1m2, "m1m2m2", "Вариант 2", board_.m1m2m2,
@@ -127,14 +127,13 @@ void Game::buildMenus() {
     addCommand("m2", "О программе", &Game::openAbout);
 }
 
-QAction* Game::addOptionItem(QMenu* menu, const char* name, const char* caption,
-                             engine::OptionItem& item, std::function<void()> click) {
+void Game::addOptionItem(QMenu* menu, const char* name, const char* caption,
+                         const engine::OptionItem& item, std::function<void()> click) {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, click] { play(click); });
     optionItems_.emplace_back(action, &item);
-    return action;
 }
 
 // A command on the menu bar itself: clicking the word runs it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -50,8 +49,8 @@ class Game : public QMainWindow {
 
     void buildBoard(QWidget* surface);
     void buildMenus();
-    QAction* addOptionItem(QMenu* menu, const char* name, const char* caption,
-                           engine::OptionItem& item, std::function<void()> click);
+    void addOptionItem(QMenu* menu, const char* name, const char* caption,
+                       const engine::OptionItem& item, std::function<void()> click);
     void addCommand(const char* name, const char* caption, void (Game::*open)());
 
     // Runs one change of the game and shows its outcome.
