@@ -23,7 +23,7 @@
 #include <string>
 
 #include "report.h"
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 #include "ui/fonts.h"
 #include "ui/game_window.h"
 #include "ui/graphical_button.h"
@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     for (int n = 1; n <= engine::squareCount; ++n) {
         game.square(n)->installEventFilter(&counter);
     }
-    const std::vector<int> tour = support::findKnightsTour();
+    const std::vector<int> tour = tour_solver::findKnightsTour();
     std::vector<double> ms;
     ms.reserve(static_cast<std::size_t>(clicks));
     while (static_cast<int>(ms.size()) < clicks) {

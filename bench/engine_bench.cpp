@@ -15,7 +15,7 @@
 
 #include "engine/board.h"
 #include "report.h"
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ void newBoard(benchmark::State& state) {
 BENCHMARK(newBoard);
 
 void fullTour(benchmark::State& state) {
-    const std::vector<int> tour = support::findKnightsTour();
+    const std::vector<int> tour = tour_solver::findKnightsTour();
     for (auto _ : state) {
         NoDialog dialog;
         engine::Board board(dialog);

@@ -4,17 +4,14 @@
 
 namespace engine {
 
-// A picture is a value: holders and squares hold one of the named pictures or
-// none, and assigning copies it.
+// What a square shows over its back colour. A picture is a plain value: a
+// square keeps the one it was given until it is given another.
 enum class Picture : std::uint8_t {
-    None,
-    WoodBoard,  // the board picture of board format 1
-    Knight1,    // a light knight's head on wood
-    Knight2,    // the same head drawn hollow
-    Cross,      // the visited picture of board format 2
-    NightSea,   // the main window's background
-    Reset,      // the face of the Reset button
-    Icon,       // the program icon
+    None,          // just the back colour
+    WoodBoard,     // the wooden board's unvisited squares
+    SolidKnight,   // a light knight's head on wood
+    HollowKnight,  // the same head drawn as an outline
+    Cross,         // the plain board's visited squares
 };
 
 }  // namespace engine

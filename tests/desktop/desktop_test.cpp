@@ -4,7 +4,7 @@
 #include <QStyleOption>
 #include <QtTest>
 
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 #include "ui/fonts.h"
 #include "ui/game_window.h"
 #include "ui/graphical_button.h"
@@ -51,7 +51,7 @@ class DesktopTest : public QObject {
 
     // Tab to the square the tour goes to next, then Space: twenty moves.
     void testTourByTabAndSpace() {
-        const auto tour = support::findKnightsTour();
+        const auto tour = tour_solver::findKnightsTour();
         game->square(1)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         for (std::size_t move = 1; move < 20; ++move) {

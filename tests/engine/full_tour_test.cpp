@@ -4,7 +4,7 @@
 #include <set>
 
 #include "board_fixture.h"
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 
 using engine::Picture;
 using testing_support::enabledSquares;
@@ -29,7 +29,7 @@ class FullTour : public StartedBoard {
         return std::find(t.begin(), t.end(), n) != t.end();
     }
 
-    std::vector<int> tour = support::findKnightsTour();
+    std::vector<int> tour = tour_solver::findKnightsTour();
 };
 
 TEST_F(FullTour, SolverFindsATour) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "board_fixture.h"
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 
 using engine::Picture;
 using testing_support::CountingVictory;
@@ -63,7 +63,7 @@ TEST_F(NewGame, KeepsTheBackColourAndTheHolders) {
 }
 
 TEST_F(NewGame, AfterACompletedTourAllowsAnotherFullTour) {
-    const auto tour = support::findKnightsTour();
+    const auto tour = tour_solver::findKnightsTour();
     board.clickSquare(1);
     play(tour);  // tour[0] is the start square
     ASSERT_EQ(victory.shown, 1);

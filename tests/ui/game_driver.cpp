@@ -6,7 +6,7 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 #include "ui/fonts.h"
 
 namespace uitest {
@@ -41,7 +41,7 @@ void clickSquare(ui::Game& game, int n) {
 }
 
 const std::vector<int>& tour() {
-    static const std::vector<int> squares = support::findKnightsTour();
+    static const std::vector<int> squares = tour_solver::findKnightsTour();
     return squares;
 }
 

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "tests/support/warnsdorff.h"
+#include "tour_solver.h"
 #include "ui/fonts.h"
 #include "ui/game_window.h"
 #include "ui/graphical_button.h"
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     game.showCentred();
     bool ok = save(game, out.filePath(QStringLiteral("start.png")));
 
-    const auto tour = support::findKnightsTour();
+    const auto tour = tour_solver::findKnightsTour();
     game.square(1)->click();
     for (std::size_t move = 1; move < 31; ++move) {
         game.square(tour[move])->click();

@@ -1,4 +1,4 @@
-#include "warnsdorff.h"
+#include "tour_solver.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include "engine/knight_targets.h"
 
-namespace support {
+namespace tour_solver {
 namespace {
 
 using Visited = std::array<bool, engine::squareCount + 1>;
@@ -55,4 +55,4 @@ std::vector<int> findKnightsTour(int start) {
     return path;
 }
 
-}  // namespace support
+}  // namespace tour_solver
