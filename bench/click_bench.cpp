@@ -25,8 +25,8 @@
 #include "report.h"
 #include "tour_solver.h"
 #include "ui/fonts.h"
-#include "ui/game_window.h"
 #include "ui/graphical_button.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -69,8 +69,7 @@ int main(int argc, char* argv[]) {
     QApplication app(qtArgc, argv);
     ui::registerFontSubstitutes();
 
-    ui::Game game;
-    game.formLoad();
+    ui::MainWindow game;
     game.showCentred();
     if (!QTest::qWaitForWindowExposed(&game)) {
         std::cerr << "click-bench: the game window was never exposed\n";
@@ -98,7 +97,7 @@ int main(int argc, char* argv[]) {
             press(square, &game);
             QCoreApplication::sendPostedEvents();
             const auto end = std::chrono::steady_clock::now();
-            const bool moved = game.board().moveCount == static_cast<int>(move) + 1;
+            const bool moved = game.tour().moveCount() == static_cast<int>(move) + 1;
             if (!moved || counter.paints == paintsBefore) {
                 std::cerr << "click-bench: the click on square " << tour[move]
                           << (moved ? " repainted nothing\n" : " made no move\n");
@@ -106,7 +105,7 @@ int main(int argc, char* argv[]) {
             }
             ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         }
-        press(game.findChild<QWidget*>(QStringLiteral("a0")), &game);
+        press(game.findChild<QWidget*>(QStringLiteral("reset")), &game);
         QCoreApplication::sendPostedEvents();
     }
 

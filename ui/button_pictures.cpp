@@ -30,19 +30,19 @@ QPixmap withKeyColourCut(const QPixmap& source) {
 
 }  // namespace
 
-const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style,
+const QPixmap& buttonPixmap(Artwork artwork, bool enabled, const QStyle& style,
                             const QPalette& palette) {
     // The greyed look is tinted with the disabled window colour, so a new
     // colour scheme makes it anew.
-    static std::map<std::tuple<engine::Picture, bool, QRgb>, QPixmap> cache;
+    static std::map<std::tuple<Artwork, bool, QRgb>, QPixmap> cache;
     const QRgb tint =
         enabled ? QRgb{0} : palette.color(QPalette::Disabled, QPalette::Window).rgba();
-    const auto key = std::make_tuple(picture, enabled, tint);
+    const auto key = std::make_tuple(artwork, enabled, tint);
     if (auto found = cache.find(key); found != cache.end()) {
         return found->second;
     }
     QPixmap look;
-    const QPixmap& source = pixmapFor(picture);
+    const QPixmap& source = pixmapFor(artwork);
     if (!source.isNull()) {
         look = withKeyColourCut(source);
         if (!enabled) {

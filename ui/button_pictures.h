@@ -3,7 +3,7 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "engine/picture.h"
+#include "picture_library.h"
 
 class QStyle;
 
@@ -15,7 +15,7 @@ inline constexpr QRgb keyColour = qRgb(192, 192, 192);
 // A picture as a button face shows it: the key colour cut out, and greyed in
 // the desktop's disabled style when the button is disabled. Made once per
 // picture and look, then shared.
-const QPixmap& buttonPixmap(engine::Picture picture, bool enabled, const QStyle& style,
+const QPixmap& buttonPixmap(Artwork artwork, bool enabled, const QStyle& style,
                             const QPalette& palette);
 
 }  // namespace ui

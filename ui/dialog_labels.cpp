@@ -11,7 +11,8 @@ namespace {
 // Keeps the label's text colour a system colour when the desktop's scheme changes.
 class SystemColourLabel : public QLabel {
   public:
-    SystemColourLabel(engine::Colour colour, QWidget* parent) : QLabel(parent), colour_(colour) {
+    SystemColourLabel(options::SystemColour colour, QWidget* parent)
+        : QLabel(parent), colour_(colour) {
         applyColour();
     }
 
@@ -27,18 +28,18 @@ class SystemColourLabel : public QLabel {
     void applyColour() {
         applying_ = true;
         QPalette p = palette();
-        p.setColor(QPalette::WindowText, toQColor(colour_, QPalette()));
+        p.setColor(QPalette::WindowText, colourOf(colour_, QPalette()));
         setPalette(p);
         applying_ = false;
     }
 
-    engine::Colour colour_;
+    options::SystemColour colour_;
     bool applying_ = false;
 };
 
 }  // namespace
 
-QLabel* dialogLabel(const QString& name, const QString& text, engine::Colour textColour,
+QLabel* dialogLabel(const QString& name, const QString& text, options::SystemColour textColour,
                     const QFont& font, QWidget* dialog) {
     auto* label = new SystemColourLabel(textColour, dialog);
     label->setObjectName(name);

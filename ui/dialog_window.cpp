@@ -1,9 +1,7 @@
 #include "dialog_window.h"
 
-#include <QEvent>
 #include <QPainter>
 
-#include "engine/colour.h"
 #include "system_colours.h"
 
 namespace ui {
@@ -33,14 +31,7 @@ void DialogWindow::centreOn(const QRect& area) {
 
 void DialogWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(engine::sys::highlight, palette()));
-}
-
-void DialogWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        update();
-    }
-    QWidget::changeEvent(event);
+    painter.fillRect(rect(), colourOf(options::SystemColour::Highlight, palette()));
 }
 
 }  // namespace ui

@@ -18,7 +18,6 @@ class DialogWindow : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void centreOn(const QRect& area);
 };
 

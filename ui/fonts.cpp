@@ -58,7 +58,7 @@ void registerFontSubstitutes() {
     }
 }
 
-QFont captionFont() {
+QFont moveNumberFont() {
     return namedFont("Tunga", 2.25, false);
 }
 QFont resetFont() {

@@ -8,7 +8,7 @@ namespace ui {
 // registered for desktops that lack them.
 void registerFontSubstitutes();
 
-QFont captionFont();  // the move numbers: a speck, never readable
+QFont moveNumberFont();  // the move numbers: a speck, never readable
 QFont resetFont();    // "Сброс"
 QFont aboutFont();    // the About lines
 QFont rulesFont();    // the rules text

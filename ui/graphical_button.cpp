@@ -15,16 +15,16 @@ GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidge
     setFocusPolicy(Qt::TabFocus);
 }
 
-void GraphicalButton::setBackColour(engine::Colour colour) {
+void GraphicalButton::setBackColour(options::SystemColour colour) {
     if (colour != backColour_) {
         backColour_ = colour;
         update();
     }
 }
 
-void GraphicalButton::setPicture(engine::Picture picture) {
-    if (picture != picture_) {
-        picture_ = picture;
+void GraphicalButton::setPicture(Artwork artwork) {
+    if (artwork != picture_) {
+        picture_ = artwork;
         update();
     }
 }
@@ -35,7 +35,7 @@ QSize GraphicalButton::sizeHint() const {
 
 void GraphicalButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), toQColor(backColour_, palette()));
+    painter.fillRect(rect(), colourOf(backColour_, palette()));
     const QPixmap& face = buttonPixmap(picture_, isEnabled(), *style(), palette());
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
@@ -109,14 +109,6 @@ void GraphicalButton::mousePressEvent(QMouseEvent* event) {
         }
     }
     QAbstractButton::mousePressEvent(event);
-}
-
-// System colours follow the desktop's scheme: repaint when it changes.
-void GraphicalButton::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        update();
-    }
-    QAbstractButton::changeEvent(event);
 }
 
 }  // namespace ui

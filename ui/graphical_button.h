@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 
-#include "engine/colour.h"
-#include "engine/picture.h"
+#include "options/system_colour.h"
+#include "picture_library.h"
 
 namespace ui {
 
@@ -17,17 +17,16 @@ class GraphicalButton : public QAbstractButton {
 
     GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent);
 
-    void setBackColour(engine::Colour colour);
-    void setPicture(engine::Picture picture);
-    engine::Colour backColour() const { return backColour_; }
-    engine::Picture picture() const { return picture_; }
+    void setBackColour(options::SystemColour colour);
+    void setPicture(Artwork artwork);
+    options::SystemColour backColour() const { return backColour_; }
+    Artwork picture() const { return picture_; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -36,8 +35,8 @@ class GraphicalButton : public QAbstractButton {
     void drawFocusMark(QPainter& painter) const;
 
     CaptionPlace captionPlace_;
-    engine::Colour backColour_ = engine::sys::buttonFace;
-    engine::Picture picture_ = engine::Picture::None;
+    options::SystemColour backColour_ = options::SystemColour::ButtonFace;
+    Artwork picture_ = Artwork::None;
     // Focus marks show once the player moves the focus with the keyboard and
     // hide again at the next mouse click, for all buttons alike.
     static inline bool focusMarksShown_ = false;

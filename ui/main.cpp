@@ -2,7 +2,7 @@
 
 #include "display_check.h"
 #include "fonts.h"
-#include "game_window.h"
+#include "main_window.h"
 #include "single_instance.h"
 
 int main(int argc, char* argv[]) {
@@ -13,14 +13,13 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
     ui::registerFontSubstitutes();
 
-    ui::Game game;
-    game.formLoad();
+    ui::MainWindow window;
 
     ui::SingleInstance instance;
     if (!instance.claim()) {
         ui::showAlreadyRunning();
         return 1;
     }
-    game.showCentred();
+    window.showCentred();
     return QApplication::exec();
 }

@@ -1,41 +1,35 @@
-#include "ui/picture_library.h"
+#include "picture_library.h"
 
-#include "ui/decoded_pictures.h"
+#include "decoded_pictures.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <array>
-#include <initializer_list>
 #include <optional>
 
 namespace ui {
 
 namespace {
 
-using engine::Picture;
-
-constexpr std::size_t pictureCount = static_cast<std::size_t>(Picture::Icon) + 1;
-
-const char* const iconResource = ":/pictures/knights-tour.ico";
+constexpr std::size_t artworkCount = static_cast<std::size_t>(Artwork::ResetFace) + 1;
 
 // The name of a JPEG picture in assets/, without its extension.
-const char* jpegName(Picture picture) {
-    switch (picture) {
-        case Picture::WoodBoard:
+const char* jpegName(Artwork artwork) {
+    switch (artwork) {
+        case Artwork::WoodBoard:
             return "wood-board";
-        case Picture::Knight1:
+        case Artwork::SolidKnight:
             return "knight1";
-        case Picture::Knight2:
+        case Artwork::HollowKnight:
             return "knight2";
-        case Picture::Cross:
+        case Artwork::Cross:
             return "cross";
-        case Picture::NightSea:
+        case Artwork::NightSea:
             return "night-sea";
-        case Picture::Reset:
+        case Artwork::ResetFace:
             return "reset";
-        case Picture::None:
-        case Picture::Icon:
+        case Artwork::None:
             break;
     }
     return "";
@@ -48,38 +42,30 @@ bool wantsDoubleSize() {
 }
 
 // The pictures at their own size were decoded when the program was built.
-QPixmap predecoded(Picture picture) {
-    const DecodedPicture* decoded = findDecodedPicture(jpegName(picture));
+QPixmap predecoded(Artwork artwork) {
+    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
     return decoded != nullptr ? QPixmap::fromImage(decoded->image()) : QPixmap();
 }
 
-QPixmap decodeJpeg(Picture picture) {
+QPixmap decode(Artwork artwork) {
+    if (artwork == Artwork::None) {
+        return {};
+    }
     if (!wantsDoubleSize()) {
-        return predecoded(picture);
+        return predecoded(artwork);
     }
     QImageReader reader(
-        QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(jpegName(picture))));
+        QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(jpegName(artwork))));
     QImage image = reader.read();
     // Said outright, rather than left to the reader's reading of "@2x".
     image.setDevicePixelRatio(2.0);
     return QPixmap::fromImage(image);
 }
 
-QPixmap decode(Picture picture) {
-    switch (picture) {
-        case Picture::None:
-            return {};
-        case Picture::Icon:
-            return programIcon().pixmap(48, 48);
-        default:
-            return decodeJpeg(picture);
-    }
-}
-
 // The decoded pictures. Emptied when the application goes, since pixmaps must
 // not outlive it; a later application decodes them again.
-std::array<std::optional<QPixmap>, pictureCount>& decodedPictures() {
-    static std::array<std::optional<QPixmap>, pictureCount> cache;
+std::array<std::optional<QPixmap>, artworkCount>& decodedPictures() {
+    static std::array<std::optional<QPixmap>, artworkCount> cache;
     static const bool clearedWithApplication = [] {
         qAddPostRoutine([] { cache.fill(std::nullopt); });
         return true;
@@ -90,34 +76,31 @@ std::array<std::optional<QPixmap>, pictureCount>& decodedPictures() {
 
 }  // namespace
 
-const QPixmap& pixmapFor(engine::Picture picture) {
-    std::optional<QPixmap>& slot = decodedPictures().at(static_cast<std::size_t>(picture));
+Artwork artworkFor(engine::Picture picture) {
+    switch (picture) {
+        case engine::Picture::None:
+            return Artwork::None;
+        case engine::Picture::WoodBoard:
+            return Artwork::WoodBoard;
+        case engine::Picture::SolidKnight:
+            return Artwork::SolidKnight;
+        case engine::Picture::HollowKnight:
+            return Artwork::HollowKnight;
+        case engine::Picture::Cross:
+            return Artwork::Cross;
+    }
+    return Artwork::None;
+}
+
+const QPixmap& pixmapFor(Artwork artwork) {
+    std::optional<QPixmap>& slot = decodedPictures().at(static_cast<std::size_t>(artwork));
     if (!slot) {
-        slot = decode(picture);
+        slot = decode(artwork);
     }
     return *slot;
 }
 
-namespace {
-
-// The square drawings of the program icon, one for each size given.
-void addIconDrawings(QIcon& icon, std::initializer_list<int> sizes) {
-    for (int size : sizes) {
-        icon.addFile(QString(":/pictures/icons/knights-tour-%1.png").arg(size), QSize(size, size));
-    }
-}
-
-}  // namespace
-
 QIcon programIcon() {
-    // The icon file holds 48, 32 and 16 pixels; larger drawings of the same
-    // design serve docks and task switchers.
-    QIcon icon(iconResource);
-    addIconDrawings(icon, {64, 128, 256});
-    return icon;
-}
-
-QIcon smallProgramIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         const QByteArray name = "icon-" + QByteArray::number(size);

@@ -2,21 +2,25 @@
 
 namespace ui {
 
+QString squareName(int n) {
+    return QStringLiteral("square-%1-%2").arg(engine::rowOf(n) + 1).arg(engine::columnOf(n) + 1);
+}
+
 QString squarePlace(int n) {
     return QStringLiteral("Клетка: ряд %1, столбец %2")
         .arg(engine::rowOf(n) + 1)
         .arg(engine::columnOf(n) + 1);
 }
 
-QString squareState(const engine::Board& board, int n) {
-    const engine::Square& square = board.a(n);
-    if (square.caption == std::to_string(board.moveCount.value())) {
+QString squareState(const engine::Tour& tour, int n) {
+    const engine::Square& square = tour.square(n);
+    if (n == tour.knightSquare()) {
         return QStringLiteral("конь");
     }
-    if (board.visited(n)) {
-        return QStringLiteral("пройдена, ход %1").arg(QString::fromStdString(square.caption));
+    if (square.visited()) {
+        return QStringLiteral("пройдена, ход %1").arg(square.moveNumber);
     }
-    return square.enabled ? QStringLiteral("можно пойти") : QStringLiteral("не пройдена");
+    return square.clickable ? QStringLiteral("можно пойти") : QStringLiteral("не пройдена");
 }
 
 }  // namespace ui

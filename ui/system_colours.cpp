@@ -1,48 +1,39 @@
 #include "system_colours.h"
 
 namespace ui {
-namespace {
 
-// Window borders and inactive captions have no palette role on this desktop;
-// these are the classic values.
-const QColor classicDesktop{58, 110, 165};
-const QColor classicBorder{212, 208, 200};
-
-QColor systemColour(std::uint8_t index, const QPalette& p) {
-    switch (index) {
-        case 1:
+QColor colourOf(options::SystemColour colour, const QPalette& palette) {
+    using options::SystemColour;
+    const auto role = [&palette](QPalette::ColorRole r) {
+        return palette.color(QPalette::Active, r);
+    };
+    // The desktop, window borders and inactive captions have no palette role
+    // here; they keep the classic values.
+    static const QColor classicDesktop{58, 110, 165};
+    static const QColor classicBorder{212, 208, 200};
+    switch (colour) {
+        case SystemColour::DesktopBackground:
             return classicDesktop;
-        case 4:
-            return p.color(QPalette::Active, QPalette::Window);
-        case 8:
-            return p.color(QPalette::Active, QPalette::WindowText);
-        case 10:
-        case 11:
-        case 19:
+        case SystemColour::ActiveBorder:
+        case SystemColour::InactiveBorder:
+        case SystemColour::InactiveCaptionText:
             return classicBorder;
-        case 13:
-            return p.color(QPalette::Active, QPalette::Highlight);
-        case 14:
-            return p.color(QPalette::Active, QPalette::HighlightedText);
-        case 15:
-            return p.color(QPalette::Active, QPalette::Button);
-        case 22:
-            return p.color(QPalette::Active, QPalette::Midlight);
-        case 24:
-            return p.color(QPalette::Active, QPalette::ToolTipBase);
-        default:
-            return p.color(QPalette::Active, QPalette::Window);
+        case SystemColour::MenuBackground:
+            return role(QPalette::Window);
+        case SystemColour::WindowText:
+            return role(QPalette::WindowText);
+        case SystemColour::Highlight:
+            return role(QPalette::Highlight);
+        case SystemColour::HighlightedText:
+            return role(QPalette::HighlightedText);
+        case SystemColour::ButtonFace:
+            return role(QPalette::Button);
+        case SystemColour::ButtonLight:
+            return role(QPalette::Midlight);
+        case SystemColour::TooltipBackground:
+            return role(QPalette::ToolTipBase);
     }
-}
-
-}  // namespace
-
-QColor toQColor(engine::Colour colour, const QPalette& palette) {
-    if (engine::isSystemColour(colour)) {
-        return systemColour(engine::systemColourIndex(colour), palette);
-    }
-    return {static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-            static_cast<int>((colour >> 16) & 0xFFu)};
+    return role(QPalette::Window);
 }
 
 }  // namespace ui

@@ -3,12 +3,12 @@
 #include <QColor>
 #include <QPalette>
 
-#include "engine/colour.h"
+#include "options/system_colour.h"
 
 namespace ui {
 
-// The colour to draw now for a colour value: system colours are looked up in
-// the given palette (the desktop's), plain ones are 0x00BBGGRR.
-QColor toQColor(engine::Colour colour, const QPalette& palette);
+// The colour to draw now for a desktop colour: looked up in the given palette
+// (the desktop's), so it follows a change of colour scheme.
+QColor colourOf(options::SystemColour colour, const QPalette& palette);
 
 }  // namespace ui

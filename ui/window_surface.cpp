@@ -15,40 +15,23 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 
 void WindowSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QPixmap& sea = pixmapFor(engine::Picture::NightSea);
+    const QPixmap& sea = pixmapFor(Artwork::NightSea);
     const QRect seaRect(QPoint(0, 0), sea.deviceIndependentSize().toSize());
     const QRegion beyondSea = QRegion(event->rect()).subtracted(seaRect);
     for (const QRect& r : beyondSea) {
-        painter.fillRect(r, toQColor(engine::sys::desktopBackground, palette()));
+        painter.fillRect(r, colourOf(options::SystemColour::DesktopBackground, palette()));
     }
     if (!sea.isNull() && seaRect.intersects(event->rect())) {
         painter.drawPixmap(0, 0, sea);
     }
 }
 
-SolidRectangle::SolidRectangle(const QString& name, engine::Colour colour, QWidget* parent)
-    : QWidget(parent), colour_(colour) {
-    setObjectName(name);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void SolidRectangle::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), toQColor(colour_, palette()));
-}
-
-void SolidRectangle::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::PaletteChange) {
-        update();
-    }
-    QWidget::changeEvent(event);
-}
-
 ContactLabel::ContactLabel(const QString& address, QWidget* parent) : QLabel(address, parent) {
-    setObjectName(QStringLiteral("Label10"));
+    setObjectName(QStringLiteral("contact"));
     setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TranslucentBackground);
     QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(engine::sys::inactiveBorder, p));
+    p.setColor(QPalette::WindowText, colourOf(options::SystemColour::InactiveBorder, p));
     setPalette(p);
     setCursor(Qt::ArrowCursor);
     adjustSize();

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "engine/colour.h"
-
 namespace ui {
 
 // The main window's client area: the desktop colour, and the night sea at its
@@ -16,20 +14,6 @@ class WindowSurface : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// An opaque rectangle in a system colour, like the dark frame behind the board.
-class SolidRectangle : public QWidget {
-    Q_OBJECT
-  public:
-    SolidRectangle(const QString& name, engine::Colour colour, QWidget* parent);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-  private:
-    engine::Colour colour_;
 };
 
 // The contact address: plain text over the background, clickable.

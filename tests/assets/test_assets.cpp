@@ -12,7 +12,7 @@
 
 #include "ui/picture_library.h"
 
-using engine::Picture;
+using ui::Artwork;
 
 namespace {
 
@@ -167,7 +167,7 @@ class TestAssets : public QObject {
     void noPictureHoldsTheKeyColour_data() {
         addJpegRows();
         for (int size : {16, 32, 48, 64, 128, 256}) {
-            const QString png = QString(":/pictures/icons/knights-tour-%1.png").arg(size);
+            const QString png = QString(ASSETS_DIR "/icons/knights-tour-%1.png").arg(size);
             QTest::newRow(qPrintable(png)) << png << QSize(size, size);
         }
     }
@@ -312,7 +312,7 @@ class TestAssets : public QObject {
     }
 
     void iconFileHoldsThreeSizesInTwoDepths() {
-        const QByteArray ico = resourceBytes(":/pictures/knights-tour.ico");
+        const QByteArray ico = resourceBytes(ASSETS_DIR "/knights-tour.ico");
         QVERIFY(ico.size() > 6 + 6 * 16);
         const auto* bytes = reinterpret_cast<const uchar*>(ico.constData());
         QCOMPARE(qFromLittleEndian<quint16>(bytes + 2), quint16(1));  // an icon
@@ -329,7 +329,7 @@ class TestAssets : public QObject {
     }
 
     void iconIsSaturnOnARoundedBlackTile() {
-        QImageReader reader(":/pictures/knights-tour.ico");
+        QImageReader reader(ASSETS_DIR "/knights-tour.ico");
         QCOMPARE(reader.imageCount(), 6);
         bool softEdge = false;
         for (int i = 0; i < reader.imageCount(); ++i) {
@@ -348,19 +348,12 @@ class TestAssets : public QObject {
         QVERIFY(softEdge);
     }
 
-    void programIconOffersEverySize() {
-        const QList<QSize> sizes = ui::programIcon().availableSizes();
-        for (int size : {16, 32, 48, 256}) {
-            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
-        }
-    }
-
     // The windows carry the small drawings, as the icon files hold them.
     void windowIconIsTheSmallDrawings() {
-        const QIcon icon = ui::smallProgramIcon();
+        const QIcon icon = ui::programIcon();
         QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
         for (int size : {16, 32, 48}) {
-            const QImage file(QString(":/pictures/icons/knights-tour-%1.png").arg(size));
+            const QImage file(QString(ASSETS_DIR "/icons/knights-tour-%1.png").arg(size));
             QCOMPARE(icon.pixmap(QSize(size, size), 1.0)
                          .toImage()
                          .convertToFormat(QImage::Format_ARGB32),
@@ -369,18 +362,17 @@ class TestAssets : public QObject {
     }
 
     void picturesAreDecodedOnceAndShared_data() {
-        QTest::addColumn<Picture>("picture");
+        QTest::addColumn<Artwork>("picture");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("wood board") << Picture::WoodBoard << QSize(45, 68);
-        QTest::newRow("knight 1") << Picture::Knight1 << QSize(30, 38);
-        QTest::newRow("knight 2") << Picture::Knight2 << QSize(30, 35);
-        QTest::newRow("cross") << Picture::Cross << QSize(28, 25);
-        QTest::newRow("night sea") << Picture::NightSea << QSize(543, 485);
-        QTest::newRow("reset") << Picture::Reset << QSize(80, 33);
-        QTest::newRow("icon") << Picture::Icon << QSize(48, 48);
+        QTest::newRow("wood board") << Artwork::WoodBoard << QSize(45, 68);
+        QTest::newRow("knight 1") << Artwork::SolidKnight << QSize(30, 38);
+        QTest::newRow("knight 2") << Artwork::HollowKnight << QSize(30, 35);
+        QTest::newRow("cross") << Artwork::Cross << QSize(28, 25);
+        QTest::newRow("night sea") << Artwork::NightSea << QSize(543, 485);
+        QTest::newRow("reset") << Artwork::ResetFace << QSize(80, 33);
     }
     void picturesAreDecodedOnceAndShared() {
-        QFETCH(Picture, picture);
+        QFETCH(Artwork, picture);
         QFETCH(QSize, size);
         const QPixmap& first = ui::pixmapFor(picture);
         QVERIFY(!first.isNull());
@@ -393,17 +385,17 @@ class TestAssets : public QObject {
     // What the program shows is what the picture files hold, pixel for pixel;
     // at ratio 1 it shows the copies decoded when it was built.
     void shownPicturesMatchTheirFiles_data() {
-        QTest::addColumn<Picture>("picture");
+        QTest::addColumn<Artwork>("picture");
         QTest::addColumn<QString>("name");
-        QTest::newRow("wood board") << Picture::WoodBoard << "wood-board";
-        QTest::newRow("knight 1") << Picture::Knight1 << "knight1";
-        QTest::newRow("knight 2") << Picture::Knight2 << "knight2";
-        QTest::newRow("cross") << Picture::Cross << "cross";
-        QTest::newRow("night sea") << Picture::NightSea << "night-sea";
-        QTest::newRow("reset") << Picture::Reset << "reset";
+        QTest::newRow("wood board") << Artwork::WoodBoard << "wood-board";
+        QTest::newRow("knight 1") << Artwork::SolidKnight << "knight1";
+        QTest::newRow("knight 2") << Artwork::HollowKnight << "knight2";
+        QTest::newRow("cross") << Artwork::Cross << "cross";
+        QTest::newRow("night sea") << Artwork::NightSea << "night-sea";
+        QTest::newRow("reset") << Artwork::ResetFace << "reset";
     }
     void shownPicturesMatchTheirFiles() {
-        QFETCH(Picture, picture);
+        QFETCH(Artwork, picture);
         QFETCH(QString, name);
         const QPixmap& shown = ui::pixmapFor(picture);
         const int scale = static_cast<int>(shown.devicePixelRatio());
@@ -413,14 +405,14 @@ class TestAssets : public QObject {
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), file);
     }
 
-    void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Picture::None).isNull()); }
+    void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Artwork::None).isNull()); }
 
     // Run once at ratio 1 and once at ratio 2 (see CMakeLists.txt).
     void denseScreensGetTheDoubleSizeDrawing() {
         const double expected = qEnvironmentVariableIntValue("EXPECTED_DEVICE_PIXEL_RATIO");
         QVERIFY2(expected >= 1, "run by ctest, which says which ratio to expect");
         QCOMPARE(qApp->devicePixelRatio(), expected);
-        const QPixmap& wood = ui::pixmapFor(Picture::WoodBoard);
+        const QPixmap& wood = ui::pixmapFor(Artwork::WoodBoard);
         QCOMPARE(wood.devicePixelRatio(), expected);
         QCOMPARE(wood.size(), QSize(45, 68) * static_cast<int>(expected));
     }

@@ -6,8 +6,8 @@
 
 #include "tour_solver.h"
 #include "ui/fonts.h"
-#include "ui/game_window.h"
 #include "ui/graphical_button.h"
+#include "ui/main_window.h"
 #include "ui/picture_library.h"
 
 namespace {
@@ -40,8 +40,7 @@ class DesktopTest : public QObject {
     void initTestCase() { ui::registerFontSubstitutes(); }
 
     void init() {
-        game = std::make_unique<ui::Game>();
-        game->formLoad();
+        game = std::make_unique<ui::MainWindow>();
         game->showCentred();
         QApplication::setActiveWindow(game.get());
         QVERIFY(QTest::qWaitForWindowActive(game.get()));
@@ -64,7 +63,7 @@ class DesktopTest : public QObject {
             }
             QCOMPARE(QApplication::focusWidget(), next);
             QTest::keyClick(next, Qt::Key_Space);
-            QCOMPARE(game->board().moveCount.value(), static_cast<int>(move) + 1);
+            QCOMPARE(game->tour().moveCount(), static_cast<int>(move) + 1);
         }
     }
 
@@ -75,7 +74,7 @@ class DesktopTest : public QObject {
         QTest::keyClick(game->square(1), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), game->square(13));
         QTest::keyClick(game->square(13), Qt::Key_Enter);
-        QCOMPARE(game->board().moveCount.value(), 2);
+        QCOMPARE(game->tour().moveCount(), 2);
     }
 
     void testSquaresTellPlaceAndStateAsTheGameGoes() {
@@ -96,7 +95,7 @@ class DesktopTest : public QObject {
         expect(34, "Клетка: ряд 4, столбец 4 | можно пойти");
         expect(22, "Клетка: ряд 3, столбец 2 | не пройдена | disabled");
 
-        QCOMPARE(describe(game->findChild<QWidget*>(QStringLiteral("a0"))),
+        QCOMPARE(describe(game->findChild<QWidget*>(QStringLiteral("reset"))),
                  QStringLiteral("Сброс | "));
     }
 
@@ -109,10 +108,10 @@ class DesktopTest : public QObject {
         const QPixmap shot = game->centralWidget()->grab();
         QCOMPARE(shot.size(), QSize(540 * 2, 484 * 2));
 
-        // The wood at the centre of the unvisited square a57, 20 by 20 device pixels;
+        // The wood at the centre of the unvisited square 57, 20 by 20 device pixels;
         // the picture (45 by 68) is centred on the square (33 by 33).
-        const QRect square = game->square(57)->geometry();
-        const QPoint pictureOrigin = (square.topLeft() + QPoint((33 - 45) / 2, (33 - 68) / 2)) * 2;
+        const QPoint square = game->square(57)->mapTo(game->centralWidget(), QPoint(0, 0));
+        const QPoint pictureOrigin = (square + QPoint((33 - 45) / 2, (33 - 68) / 2)) * 2;
         const QImage seen =
             shot.toImage().copy(pictureOrigin.x() + 35, pictureOrigin.y() + 58, 20, 20);
 
@@ -143,7 +142,7 @@ class DesktopTest : public QObject {
     }
 
   private:
-    std::unique_ptr<ui::Game> game;
+    std::unique_ptr<ui::MainWindow> game;
 };
 
 QTEST_MAIN(DesktopTest)

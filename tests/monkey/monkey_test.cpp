@@ -13,9 +13,9 @@
 
 #include "tests/random_play/invariants.h"
 #include "ui/fonts.h"
-#include "ui/game_window.h"
 #include "ui/graphical_button.h"
-#include "ui/victory_window.h"
+#include "ui/main_window.h"
+#include "ui/victory_dialog.h"
 
 using board_invariants::PlayModel;
 
@@ -57,7 +57,7 @@ class Monkey : public QObject {
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
 
-    std::unique_ptr<ui::Game> game;
+    std::unique_ptr<ui::MainWindow> game;
     PlayModel model;
     MailCatcher mail;
     std::mt19937_64 random;
@@ -74,8 +74,7 @@ void Monkey::initTestCase() {
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
     seed = fromEnvironment("KT_MONKEY_SEED", 7301);
     random.seed(seed);
-    game = std::make_unique<ui::Game>();
-    game->formLoad();
+    game = std::make_unique<ui::MainWindow>();
     game->showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(game.get()));
 }
@@ -115,15 +114,15 @@ void Monkey::step() {
         clickSquare();
     } else if (roll < 84) {
         model.clickReset();
-        clickAt(game->findChild<QWidget*>(QStringLiteral("a0")));
+        clickAt(game->findChild<QWidget*>(QStringLiteral("reset")));
         verifyBoard("Reset");
     } else if (roll < 94) {
         chooseOption();
     } else if (roll < 96) {
-        openDialogAndPokeTheWindow(chance(0.5) ? "m2" : "m3");
+        openDialogAndPokeTheWindow(chance(0.5) ? "about" : "rules");
     } else if (roll < 97) {
         const int before = mail.opened;
-        clickAt(game->findChild<QWidget*>(QStringLiteral("Label10")), QPoint(3, 3));
+        clickAt(game->findChild<QWidget*>(QStringLiteral("contact")), QPoint(3, 3));
         QCOMPARE(mail.opened, before + 1);
     } else {
         // The close box does nothing while a dialog is open, and here none is:
@@ -203,7 +202,7 @@ void Monkey::openDialogAndPokeTheWindow(const char* command) {
 void Monkey::clickWhileBlocked() {
     const int roll = pick(0, 3);
     if (roll == 0) {
-        clickAt(game->findChild<QWidget*>(QStringLiteral("a0")));
+        clickAt(game->findChild<QWidget*>(QStringLiteral("reset")));
     } else if (roll == 1) {
         QMenuBar* bar = game->menuBar();
         clickAt(bar, bar->actionGeometry(bar->actions().first()).center());
@@ -216,7 +215,7 @@ void Monkey::clickWhileBlocked() {
 }
 
 void Monkey::dismissVictoryIfShown() {
-    ui::VictoryWindow* victory = game->victoryWindow();
+    ui::VictoryDialog* victory = game->victoryDialog();
     const bool shown = victory != nullptr && victory->isVisible();
     if (model.victoryRequests() > victoriesSeen) {
         QVERIFY2(shown, "the tour is complete but no victory dialog");
@@ -225,7 +224,7 @@ void Monkey::dismissVictoryIfShown() {
         for (int i = pick(0, 3); i > 0; --i) {
             clickWhileBlocked();
         }
-        clickAt(victory->findChild<QWidget*>(QStringLiteral("OKButton")));
+        clickAt(victory->findChild<QWidget*>(QStringLiteral("ok")));
         QVERIFY(!victory->isVisible());
     } else {
         QVERIFY2(!shown, "a victory dialog without a completed tour");
@@ -242,7 +241,7 @@ void Monkey::clickAt(QWidget* widget, QPoint at) {
 }
 
 void Monkey::verifyBoard(const char* after) {
-    if (auto broken = board_invariants::check(game->board(), model)) {
+    if (auto broken = board_invariants::check(game->tour(), game->appearance(), model)) {
         QFAIL(qPrintable(QStringLiteral("event %1 (%2), seed %3: %4")
                              .arg(event)
                              .arg(QString::fromLatin1(after))
@@ -251,11 +250,12 @@ void Monkey::verifyBoard(const char* after) {
     }
     // The window shows what the board holds.
     for (int n = 1; n <= engine::squareCount; ++n) {
-        const engine::Square& square = game->board().a(n);
+        const engine::Square& square = game->tour().square(n);
         ui::GraphicalButton* button = game->square(n);
-        if (button->isEnabled() != square.enabled || button->picture() != square.picture ||
-            button->text() != QString::fromStdString(square.caption)) {
-            QFAIL(qPrintable(QStringLiteral("event %1: a%2 on screen differs from the board")
+        if (button->isEnabled() != square.clickable ||
+            button->picture() != ui::artworkFor(square.picture) ||
+            button->text() != QString::number(square.moveNumber)) {
+            QFAIL(qPrintable(QStringLiteral("event %1: square %2 on screen differs from the tour")
                                  .arg(event)
                                  .arg(n)));
         }

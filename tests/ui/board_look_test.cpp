@@ -36,12 +36,12 @@ QPalette distinctPalette() {
 
 // The colour items "Цвет 1" … "Цвет 6" and the colour each gives the squares.
 const std::array<std::pair<const char*, QColor>, 6> colourItems = {{
-    {"m1m1m1", tooltipColour},
-    {"m1m1m2", classicGrey},
-    {"m1m1m3", desktopBlue},
-    {"m1m1m4", buttonColour},
-    {"m1m1m5", selectedTextColour},
-    {"m1m1m6", selectionColour},
+    {"colour1", tooltipColour},
+    {"colour2", classicGrey},
+    {"colour3", desktopBlue},
+    {"colour4", buttonColour},
+    {"colour5", selectedTextColour},
+    {"colour6", selectionColour},
 }};
 
 QImage squarePicture(const QImage& client, int n) {
@@ -107,7 +107,7 @@ Look lookOf(const QImage& square) {
     return {saturation / count, std::sqrt(sumSquares / count - mean * mean)};
 }
 
-void choose(ui::Game& game, const char* item) {
+void choose(ui::MainWindow& game, const char* item) {
     QAction* action = uitest::menuItem(game, QLatin1String(item));
     QVERIFY2(action->isEnabled(), item);
     action->trigger();
@@ -242,16 +242,16 @@ void BoardLookTest::everyColourItemRecoloursTheSquares() {
                          qPrintable(QStringLiteral("%1 on a%2").arg(QLatin1String(item)).arg(n)));
             }
         }
-        QCOMPARE(game->board().moveCount.value(), 99);  // the tour goes on
+        QCOMPARE(game->tour().moveCount(), 99);  // the tour goes on
     }
     uitest::clickSquare(*game, left);
-    QCOMPARE(game->board().moveCount.value(), 100);
+    QCOMPARE(game->tour().moveCount(), 100);
 }
 
 void BoardLookTest::formatTwoShowsCrossesAndPlainSquares() {
     auto game = uitest::startGame();
-    choose(*game, "m1m1m3");  // a colour other than the one format 2 forces
-    choose(*game, "m1m3m2");
+    choose(*game, "colour3");  // a colour other than the one format 2 forces
+    choose(*game, "format2");
     uitest::clickSquare(*game, 1);
     uitest::clickSquare(*game, 13);  // a1 is now a visited knight target of a13
     const QImage client = uitest::clientPicture(*game);
@@ -283,7 +283,7 @@ void BoardLookTest::knightTwoShowsOnTheNextSquareMovedTo() {
     uitest::playTour(*game, 5);
     const int standing = uitest::tour()[4];
     const int next = uitest::tour()[5];
-    choose(*game, "m1m2m2");
+    choose(*game, "knight2");
     QImage client = uitest::clientPicture(*game);
     QVERIFY(showsPicture(squarePicture(client, standing), asset("knight1")));
 
@@ -296,7 +296,7 @@ void BoardLookTest::knightTwoShowsOnTheNextSquareMovedTo() {
 
 void BoardLookTest::squaresFollowThePalette() {
     auto game = uitest::startGame();
-    choose(*game, "m1m3m2");  // no pictures on the board: every square shows its colour
+    choose(*game, "format2");  // no pictures on the board: every square shows its colour
     const QColor changed(90, 200, 210);
     QPalette p = testPalette_;
     p.setColor(QPalette::ToolTipBase, changed);

@@ -10,16 +10,16 @@
 #include <QTimer>
 
 #include "game_driver.h"
-#include "ui/rules_window.h"
+#include "ui/rules_dialog.h"
 
 namespace {
 
-void clickCommand(ui::Game& game, const char* name) {
+void clickCommand(ui::MainWindow& game, const char* name) {
     QMenuBar* bar = game.menuBar();
     uitest::click(bar, bar->actionGeometry(uitest::menuItem(game, QLatin1String(name))).center());
 }
 
-QList<QWidget*> dialogsNamed(ui::Game& game, const QString& name) {
+QList<QWidget*> dialogsNamed(ui::MainWindow& game, const QString& name) {
     return game.findChildren<QWidget*>(name);
 }
 
@@ -55,11 +55,11 @@ void DialogsTest::openedTwiceMadeAnewAndCentred_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("О программе") << "m2"
-                                 << "Dialog1"
+    QTest::newRow("О программе") << "about"
+                                 << "aboutDialog"
                                  << "О программе" << QSize(405, 143);
-    QTest::newRow("Правила") << "m3"
-                             << "Dialog2"
+    QTest::newRow("Правила") << "rules"
+                             << "rulesDialog"
                              << "Правила игры." << QSize(437, 200);
 }
 
@@ -90,10 +90,10 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         uitest::click(game->square(1));
         QCOMPARE(a1Clicks.count(), 0);
         QVERIFY(!game->square(13)->isEnabled());
-        clickCommand(*game, "m2");
-        clickCommand(*game, "m3");
-        QCOMPARE(dialogsNamed(*game, QStringLiteral("Dialog1")).size() +
-                     dialogsNamed(*game, QStringLiteral("Dialog2")).size(),
+        clickCommand(*game, "about");
+        clickCommand(*game, "rules");
+        QCOMPARE(dialogsNamed(*game, QStringLiteral("aboutDialog")).size() +
+                     dialogsNamed(*game, QStringLiteral("rulesDialog")).size(),
                  1);
 
         dialog->move(dialog->pos() + QPoint(40, 25));  // the next one is centred again
@@ -105,20 +105,20 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         uitest::click(game->square(1));
         QCOMPARE(a1Clicks.count(), 1);
         QVERIFY(game->square(13)->isEnabled());
-        uitest::click(game->findChild<QWidget*>(QStringLiteral("a0")));
+        uitest::click(game->findChild<QWidget*>(QStringLiteral("reset")));
         QVERIFY(!game->square(13)->isEnabled());
     }
 }
 
 void DialogsTest::aboutLines() {
     auto game = uitest::startGame();
-    clickCommand(*game, "m2");
-    QWidget* about = game->findChild<QWidget*>(QStringLiteral("Dialog1"));
+    clickCommand(*game, "about");
+    QWidget* about = game->findChild<QWidget*>(QStringLiteral("aboutDialog"));
     QVERIFY(about != nullptr);
     const Line lines[] = {
-        {"Label2", QStringLiteral("Zavrin Studio"), {141, 16}},
-        {"Label1", QStringLiteral("Version 1.17.26"), {141, 56}},
-        {"Label3", {}, {86, 96}},
+        {"studio", QStringLiteral("Zavrin Studio"), {141, 16}},
+        {"version", QStringLiteral("Version 1.17.26"), {141, 56}},
+        {"website", {}, {86, 96}},
     };
     for (const Line& line : lines) {
         auto* label = about->findChild<QLabel*>(QLatin1String(line.name));
@@ -141,10 +141,10 @@ void DialogsTest::aboutLines() {
 
 void DialogsTest::rulesTextShownWhole() {
     auto game = uitest::startGame();
-    clickCommand(*game, "m3");
-    QWidget* rules = game->findChild<QWidget*>(QStringLiteral("Dialog2"));
+    clickCommand(*game, "rules");
+    QWidget* rules = game->findChild<QWidget*>(QStringLiteral("rulesDialog"));
     QVERIFY(rules != nullptr);
-    auto* label = rules->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* label = rules->findChild<QLabel*>(QStringLiteral("rulesText"));
     QVERIFY(label != nullptr);
     QCOMPARE(
         label->text(),
@@ -165,8 +165,8 @@ void DialogsTest::rulesTextShownWhole() {
 
 void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
     auto game = uitest::startGame();
-    clickCommand(*game, "m3");
-    QPointer<QWidget> rules = game->findChild<QWidget*>(QStringLiteral("Dialog2"));
+    clickCommand(*game, "rules");
+    QPointer<QWidget> rules = game->findChild<QWidget*>(QStringLiteral("rulesDialog"));
     QTRY_VERIFY(rules->isVisible());
     QVERIFY(!game->close());
     QTest::qWait(20);
@@ -178,7 +178,7 @@ void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
     QVERIFY(rules->close());
     QTRY_VERIFY(rules.isNull());
     uitest::playTour(*game, 100);
-    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("Dialog"));
+    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("victoryDialog"));
     QTRY_VERIFY(victory->isVisible());
     QVERIFY(!game->close());
     QTest::qWait(20);
@@ -197,9 +197,9 @@ void DialogsTest::closingAlreadyMinimisedEndsAtOnce() {
 void DialogsTest::closingShrinksTheWindowThenEndsTheProgram() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 100);  // a finished tour leaves the hidden victory dialog behind
-    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("Dialog"));
+    QWidget* victory = game->findChild<QWidget*>(QStringLiteral("victoryDialog"));
     QTRY_VERIFY(victory->isVisible());
-    uitest::click(victory->findChild<QWidget*>(QStringLiteral("OKButton")));
+    uitest::click(victory->findChild<QWidget*>(QStringLiteral("ok")));
     QTRY_VERIFY(!victory->isVisible());
 
     // What the window goes through, in order (a minimised window is also

@@ -11,10 +11,9 @@
 
 namespace uitest {
 
-std::unique_ptr<ui::Game> startGame() {
+std::unique_ptr<ui::MainWindow> startGame() {
     ui::registerFontSubstitutes();
-    auto game = std::make_unique<ui::Game>();
-    game->formLoad();
+    auto game = std::make_unique<ui::MainWindow>();
     game->showCentred();
     if (!QTest::qWaitForWindowExposed(game.get())) {
         qFatal("the main window never came on screen");
@@ -36,7 +35,7 @@ void click(QWidget* widget, QPoint at) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
-void clickSquare(ui::Game& game, int n) {
+void clickSquare(ui::MainWindow& game, int n) {
     click(game.square(n));
 }
 
@@ -45,20 +44,20 @@ const std::vector<int>& tour() {
     return squares;
 }
 
-void playTour(ui::Game& game, std::size_t moves) {
+void playTour(ui::MainWindow& game, std::size_t moves) {
     for (std::size_t i = 0; i < moves; ++i) {
         clickSquare(game, tour().at(i));
     }
 }
 
-QAction* menuItem(ui::Game& game, const QString& name) {
+QAction* menuItem(ui::MainWindow& game, const QString& name) {
     if (auto* menu = game.findChild<QMenu*>(name)) {
         return menu->menuAction();
     }
     return game.findChild<QAction*>(name);
 }
 
-QMenu* menuNamed(ui::Game& game, const QString& name) {
+QMenu* menuNamed(ui::MainWindow& game, const QString& name) {
     return game.findChild<QMenu*>(name);
 }
 
@@ -73,7 +72,7 @@ bool isCentredOnScreen(const QWidget& window) {
     return true;
 }
 
-QImage clientPicture(ui::Game& game) {
+QImage clientPicture(ui::MainWindow& game) {
     return game.centralWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 

@@ -8,16 +8,16 @@
 #include <QTest>
 
 #include "game_driver.h"
-#include "ui/victory_window.h"
+#include "ui/victory_dialog.h"
 
 namespace {
 
-QWidget* victoryDialog(ui::Game& game) {
-    return game.findChild<QWidget*>(QStringLiteral("Dialog"));
+QWidget* victoryDialog(ui::MainWindow& game) {
+    return game.findChild<QWidget*>(QStringLiteral("victoryDialog"));
 }
 
-QWidget* resetButton(ui::Game& game) {
-    return game.findChild<QWidget*>(QStringLiteral("a0"));
+QWidget* resetButton(ui::MainWindow& game) {
+    return game.findChild<QWidget*>(QStringLiteral("reset"));
 }
 
 }  // namespace
@@ -34,11 +34,11 @@ class VictoryTest : public QObject {
 void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 99);
-    QCOMPARE(game->board().moveCount.value(), 99);
+    QCOMPARE(game->tour().moveCount(), 99);
     QVERIFY(victoryDialog(*game) == nullptr);  // made only when first needed
 
     uitest::clickSquare(*game, uitest::tour().back());
-    QCOMPARE(game->board().moveCount.value(), 100);
+    QCOMPARE(game->tour().moveCount(), 100);
     QWidget* dialog = victoryDialog(*game);
     QVERIFY(dialog != nullptr);
     QTRY_VERIFY(dialog->isVisible());
@@ -51,12 +51,12 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(QApplication::activeModalWidget(), dialog);
 
-    auto* label = dialog->findChild<QLabel*>(QStringLiteral("Label1"));
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("message"));
     QVERIFY(label != nullptr);
     QCOMPARE(label->text(), QStringLiteral("Поздравляю! Вы добились желаемого результата!!!"));
     QCOMPARE(label->pos(), QPoint(76, 16));
     QCOMPARE(label->size(), label->sizeHint());
-    auto* ok = dialog->findChild<ui::GraphicalButton*>(QStringLiteral("OKButton"));
+    auto* ok = dialog->findChild<ui::GraphicalButton*>(QStringLiteral("ok"));
     QVERIFY(ok != nullptr);
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QCOMPARE(ok->geometry(), QRect(168, 48, 81, 25));
@@ -65,7 +65,7 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(uitest::isCentredOnScreen(*dialog));
 
     // The board was repainted at move 100: a1 shows the knight again.
-    QCOMPARE(game->square(1)->picture(), engine::Picture::Knight1);
+    QCOMPARE(game->square(1)->picture(), ui::Artwork::SolidKnight);
 }
 
 void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
@@ -83,7 +83,7 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     uitest::click(resetButton(*game));
     QCOMPARE(squareClicks.count(), 0);
     QCOMPARE(resetClicks.count(), 0);
-    QCOMPARE(game->board().moveCount.value(), 100);
+    QCOMPARE(game->tour().moveCount(), 100);
     QVERIFY(dialog->isVisible());
     // The main window keeps its look: the offered square is not greyed.
     QVERIFY(finalSquare->isEnabled());
@@ -98,7 +98,7 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     const QPoint leftAt = dialog->pos() + QPoint(31, -17);
     dialog->move(leftAt);
 
-    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("OKButton")));
+    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
     QTRY_VERIFY(!dialog->isVisible());
     QVERIFY(!dialog->isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -111,14 +111,14 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     QCOMPARE(victoryDialog(*game), dialog.data());
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->pos(), leftAt);
-    QCOMPARE(game->board().moveCount.value(), 100);
+    QCOMPARE(game->tour().moveCount(), 100);
     QCOMPARE(QApplication::activeModalWidget(), dialog.data());
 
     // After OK again, Reset starts a new game.
-    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("OKButton")));
+    uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
     QTRY_VERIFY(!dialog->isVisible());
     uitest::click(resetButton(*game));
-    QCOMPARE(game->board().moveCount.value(), 1);
+    QCOMPARE(game->tour().moveCount(), 1);
     QCOMPARE(game->square(uitest::tour().back())->text(), QStringLiteral("0"));
 }
 
@@ -140,7 +140,7 @@ void VictoryTest::closeBoxActsAsOkAndEscapeDoesNothing() {
                            &QAbstractButton::clicked);
     uitest::click(resetButton(*game));
     QCOMPARE(resetClicks.count(), 1);
-    QCOMPARE(game->board().moveCount.value(), 1);
+    QCOMPARE(game->tour().moveCount(), 1);
 }
 
 QTEST_MAIN(VictoryTest)

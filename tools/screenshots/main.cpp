@@ -6,8 +6,8 @@
 
 #include "tour_solver.h"
 #include "ui/fonts.h"
-#include "ui/game_window.h"
 #include "ui/graphical_button.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -23,16 +23,15 @@ int main(int argc, char* argv[]) {
     ui::registerFontSubstitutes();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
-    ui::Game game;
-    game.formLoad();
-    game.showCentred();
-    bool ok = save(game, out.filePath(QStringLiteral("start.png")));
+    ui::MainWindow window;
+    window.showCentred();
+    bool ok = save(window, out.filePath(QStringLiteral("start.png")));
 
     const auto tour = tour_solver::findKnightsTour();
-    game.square(1)->click();
+    window.square(1)->click();
     for (std::size_t move = 1; move < 31; ++move) {
-        game.square(tour[move])->click();
+        window.square(tour[move])->click();
     }
-    ok = save(game, out.filePath(QStringLiteral("mid-tour.png"))) && ok;
+    ok = save(window, out.filePath(QStringLiteral("mid-tour.png"))) && ok;
     return ok ? 0 : 1;
 }

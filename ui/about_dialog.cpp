@@ -1,4 +1,4 @@
-#include "about_window.h"
+#include "about_dialog.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -10,24 +10,24 @@
 
 namespace ui {
 
-AboutWindow::AboutWindow(QWidget* owner)
-    : DialogWindow(QStringLiteral("Dialog1"), QStringLiteral("О программе"),
+AboutDialog::AboutDialog(QWidget* owner)
+    : DialogWindow(QStringLiteral("aboutDialog"), QStringLiteral("О программе"),
                    QSize(px(6075), px(2145)), owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(smallProgramIcon());
+    setWindowIcon(programIcon());
     struct Line {
         const char* name;
         QString text;
         QPoint place;
     };
     const Line lines[] = {
-        {"Label2", QStringLiteral("Zavrin Studio"), twipPoint(2115, 240)},
-        {"Label1", QStringLiteral("Version 1.17.26"), twipPoint(2115, 840)},
-        {"Label3", QStringLiteral("www.example.org"), twipPoint(1290, 1440)},
+        {"studio", QStringLiteral("Zavrin Studio"), twipPoint(2115, 240)},
+        {"version", QStringLiteral("Version 1.17.26"), twipPoint(2115, 840)},
+        {"website", QStringLiteral("www.example.org"), twipPoint(1290, 1440)},
     };
     for (const Line& line : lines) {
         QLabel* label = dialogLabel(QString::fromLatin1(line.name), line.text,
-                                    engine::sys::buttonLight, aboutFont(), this);
+                                    options::SystemColour::ButtonLight, aboutFont(), this);
         label->setAlignment(Qt::AlignCenter);
         label->move(line.place);
         label->adjustSize();

@@ -1,4 +1,4 @@
-#include "rules_window.h"
+#include "rules_dialog.h"
 
 #include <QLabel>
 
@@ -9,22 +9,22 @@
 
 namespace ui {
 
-const QString RulesWindow::rulesText = QStringLiteral(
+const QString RulesDialog::rulesText = QStringLiteral(
     "Короче, тут такая хрень: у тебя есть конявка, и ты должен ей пройтись по всем клеточкам. "
     "Возможный ход она тебе покажет одним цветом, а там где ты уже наступал - другим. Вот. "
     "Ходит наша лошадь по правилам шахмат  (лошадка ходит буквой \"Г\"). "
     "Спасибо за внимание!!!");
 
-RulesWindow::RulesWindow(QWidget* owner)
-    : DialogWindow(QStringLiteral("Dialog2"), QStringLiteral("Правила игры."),
+RulesDialog::RulesDialog(QWidget* owner)
+    : DialogWindow(QStringLiteral("rulesDialog"), QStringLiteral("Правила игры."),
                    QSize(px(6555), px(3000)), owner) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(smallProgramIcon());
-    QLabel* label = dialogLabel(QStringLiteral("Label1"), rulesText, engine::sys::menuBackground,
-                                rulesFont(), this);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(twipRect(480, 480, 5655, 2055));
+    setWindowIcon(programIcon());
+    QLabel* text = dialogLabel(QStringLiteral("rulesText"), rulesText,
+                               options::SystemColour::MenuBackground, rulesFont(), this);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setGeometry(twipRect(480, 480, 5655, 2055));
     centreOn(owner->frameGeometry());
 }
 

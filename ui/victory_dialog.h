@@ -8,10 +8,10 @@ class GraphicalButton;
 
 // "Победа!!!": made once, then hidden and shown again where the player left it.
 // OK and the close box hide it; Escape does nothing.
-class VictoryWindow : public DialogWindow {
+class VictoryDialog : public DialogWindow {
     Q_OBJECT
   public:
-    explicit VictoryWindow(QWidget* owner);
+    explicit VictoryDialog(QWidget* owner);
 
     // Hide it again, as OK does.
     void dismiss();

@@ -6,10 +6,10 @@ namespace ui {
 
 // "О программе": the studio, the version and the web address. Made at each
 // opening, destroyed at each closing.
-class AboutWindow : public DialogWindow {
+class AboutDialog : public DialogWindow {
     Q_OBJECT
   public:
-    explicit AboutWindow(QWidget* owner);
+    explicit AboutDialog(QWidget* owner);
 };
 
 }  // namespace ui

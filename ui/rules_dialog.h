@@ -6,10 +6,10 @@ namespace ui {
 
 // "Правила игры.": the rules in a few words. Made at each opening, centred on
 // the main window, destroyed at each closing.
-class RulesWindow : public DialogWindow {
+class RulesDialog : public DialogWindow {
     Q_OBJECT
   public:
-    explicit RulesWindow(QWidget* owner);
+    explicit RulesDialog(QWidget* owner);
 
     static const QString rulesText;
 };

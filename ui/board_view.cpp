@@ -1,0 +1,71 @@
+#include "board_view.h"
+
+#include <QPainter>
+
+#include "fonts.h"
+#include "graphical_button.h"
+#include "square_description.h"
+#include "system_colours.h"
+#include "twips.h"
+
+namespace ui {
+namespace {
+
+// The frame's place in the window; the squares are placed within it.
+constexpr QRect frameRect = twipRect(1560, 240, 5295, 5295);
+
+// Rows count from the bottom. Neighbours overlap by a pixel, so no frame shows
+// between them; the frame shows wider above the board than below it.
+QRect squareRect(int n) {
+    const int left = 240 + 480 * engine::columnOf(n);
+    const int top = 4680 - 480 * engine::rowOf(n);
+    return twipRect(left, top, 495, 495);
+}
+
+}  // namespace
+
+BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("board"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setGeometry(frameRect);
+    const QFont moveNumbers = moveNumberFont();
+    QWidget* previous = nullptr;
+    for (int n = 1; n <= engine::squareCount; ++n) {
+        auto* square =
+            new GraphicalButton(squareName(n), GraphicalButton::CaptionPlace::NearBottom, this);
+        square->setGeometry(squareRect(n));
+        square->setFont(moveNumbers);
+        square->setAccessibleName(squarePlace(n));
+        connect(square, &GraphicalButton::clicked, this, [this, n] { emit squareClicked(n); });
+        if (previous != nullptr) {
+            setTabOrder(previous, square);
+        }
+        previous = square;
+        squares_[static_cast<std::size_t>(n - 1)] = square;
+    }
+}
+
+GraphicalButton* BoardView::square(int n) const {
+    return squares_.at(static_cast<std::size_t>(n - 1));
+}
+
+void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareColour) {
+    for (int n = 1; n <= engine::squareCount; ++n) {
+        const engine::Square& state = tour.square(n);
+        GraphicalButton* button = square(n);
+        button->setText(QString::number(state.moveNumber));
+        button->setEnabled(state.clickable);
+        button->setPicture(artworkFor(state.picture));
+        button->setBackColour(squareColour);
+        const QString description = squareState(tour, n);
+        if (button->accessibleDescription() != description) {
+            button->setAccessibleDescription(description);
+        }
+    }
+}
+
+void BoardView::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), colourOf(options::SystemColour::WindowText, palette()));
+}
+
+}  // namespace ui

@@ -1,0 +1,199 @@
+#include "main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "about_dialog.h"
+#include "board_view.h"
+#include "fonts.h"
+#include "graphical_button.h"
+#include "mail_link.h"
+#include "options/choices.h"
+#include "picture_library.h"
+#include "rules_dialog.h"
+#include "twips.h"
+#include "victory_dialog.h"
+#include "window_surface.h"
+
+namespace ui {
+
+const QString MainWindow::contactAddress = QStringLiteral("kt@example.org");
+
+namespace {
+
+constexpr QSize clientSize{px(8100), px(7260)};
+
+// Long enough for the desktop to play its minimise animation.
+constexpr int shrinkMilliseconds = 250;
+
+QMenu* addSubmenu(QMenu* parent, const QString& name, const QString& caption) {
+    QMenu* menu = parent->addMenu(caption);
+    menu->setObjectName(name);
+    return menu;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("mainWindow"));
+    // The title bar shows only the icon. An empty title would make the toolkit
+    // fall back to the program name, so the title is a single space.
+    setWindowTitle(QStringLiteral(" "));
+    setWindowIcon(programIcon());
+    auto* surface = new WindowSurface(this);
+    setCentralWidget(surface);
+    buildControls(surface);
+    buildMenus();
+    resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
+    showState();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildControls(QWidget* surface) {
+    board_ = new BoardView(surface);
+    connect(board_, &BoardView::squareClicked, this, &MainWindow::clickSquare);
+
+    auto* reset = new GraphicalButton(QStringLiteral("reset"),
+                                      GraphicalButton::CaptionPlace::NearBottom, surface);
+    reset->setGeometry(twipRect(5160, 6000, 1215, 375));
+    reset->setText(QStringLiteral("Сброс"));
+    reset->setFont(resetFont());
+    reset->setBackColour(options::SystemColour::ActiveBorder);
+    reset->setPicture(Artwork::ResetFace);
+    connect(reset, &GraphicalButton::clicked, this, [this] { play([this] { tour_.newGame(); }); });
+    setTabOrder(board_->square(engine::squareCount), reset);
+
+    auto* contact = new ContactLabel(contactAddress, surface);
+    contact->move(twipPoint(6480, 6960));
+    connect(contact, &ContactLabel::clicked, this, [contact] { openMailTo(contact->text()); });
+}
+
+void MainWindow::buildMenus() {
+    using options::BoardFormat;
+    using options::Knight;
+    QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("Опции"));
+    optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
+    QMenu* boardMenu = addSubmenu(optionsMenu, QStringLiteral("boardMenu"), QStringLiteral("Доска"));
+
+    QMenu* formatMenu = addSubmenu(boardMenu, QStringLiteral("formatMenu"), QStringLiteral("Фотмат"));
+    for (const auto& [number, format] :
+         {std::pair{1, BoardFormat::Wooden}, {2, BoardFormat::Plain}}) {
+        addOptionItem(
+            formatMenu, QStringLiteral("format%1").arg(number),
+            QStringLiteral("Вариант %1").arg(number),
+            [this, format] { return options::formatItem(appearance_, format); },
+            [this, format] { options::chooseFormat(appearance_, tour_, format); });
+    }
+
+    QMenu* colourMenu = addSubmenu(boardMenu, QStringLiteral("colourMenu"), QStringLiteral("Цвет"));
+    for (int k = 1; k <= options::squareColourCount; ++k) {
+        addOptionItem(
+            colourMenu, QStringLiteral("colour%1").arg(k), QStringLiteral("Цвет %1").arg(k),
+            [this, k] { return options::colourItem(appearance_, k); },
+            [this, k] { options::chooseColour(appearance_, k); });
+    }
+
+    QMenu* knightMenu = addSubmenu(optionsMenu, QStringLiteral("knightMenu"), QStringLiteral("Конь"));
+    for (const auto& [number, knight] : {std::pair{1, Knight::Solid}, {2, Knight::Hollow}}) {
+        addOptionItem(
+            knightMenu, QStringLiteral("knight%1").arg(number),
+            QStringLiteral("Вариант %1").arg(number),
+            [this, knight] { return options::knightItem(appearance_, knight); },
+            [this, knight] { options::chooseKnight(appearance_, tour_, knight); });
+    }
+
+    addCommand(QStringLiteral("rules"), QStringLiteral("Правила"), &MainWindow::openRules);
+    addCommand(QStringLiteral("about"), QStringLiteral("О программе"), &MainWindow::openAbout);
+}
+
+QAction* MainWindow::addOptionItem(QMenu* menu, const QString& name, const QString& caption,
+                                   std::function<options::ItemState()> state,
+                                   std::function<void()> choose) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, choose] { play(choose); });
+    optionItems_.push_back({action, std::move(state)});
+    return action;
+}
+
+// A command on the menu bar itself: clicking the word runs it.
+void MainWindow::addCommand(const QString& name, const QString& caption,
+                            void (MainWindow::*open)()) {
+    QAction* action = menuBar()->addAction(caption);
+    action->setObjectName(name);
+    connect(action, &QAction::triggered, this, open);
+}
+
+GraphicalButton* MainWindow::square(int n) const {
+    return board_->square(n);
+}
+
+void MainWindow::showCentred() {
+    const QRect screen = this->screen()->availableGeometry();
+    move(screen.center() - QPoint(width() / 2, height() / 2));
+    show();
+}
+
+// The board is brought in line before the victory dialog opens over it.
+void MainWindow::clickSquare(int n) {
+    const engine::ClickResult result = tour_.click(n);
+    showState();
+    if (result.tourCompleted) {
+        showVictory();
+    }
+}
+
+void MainWindow::play(const std::function<void()>& change) {
+    change();
+    showState();
+}
+
+void MainWindow::showState() {
+    board_->showTour(tour_, options::squareColourFor(appearance_));
+    for (const OptionItem& item : optionItems_) {
+        const options::ItemState state = item.state();
+        item.action->setChecked(state.checked);
+        item.action->setEnabled(state.enabled);
+    }
+}
+
+void MainWindow::showVictory() {
+    if (victory_ == nullptr) {
+        victory_ = new VictoryDialog(this);
+    }
+    victory_->open();
+}
+
+void MainWindow::openAbout() {
+    (new AboutDialog(this))->open();
+}
+
+void MainWindow::openRules() {
+    (new RulesDialog(this))->open();
+}
+
+// Closing shrinks the window into the taskbar first, then ends the game with
+// every dialog. While a dialog is open the close box does nothing.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (QApplication::activeModalWidget() != nullptr) {
+        event->ignore();
+        return;
+    }
+    if (!shrunk_ && !isMinimized()) {
+        shrunk_ = true;
+        event->ignore();
+        showMinimized();
+        QTimer::singleShot(shrinkMilliseconds, this, &QWidget::close);
+        return;
+    }
+    event->accept();
+    QApplication::quit();
+}
+
+}  // namespace ui
