@@ -1,6 +1,6 @@
-// The tour engine alone: a fresh board's start-up, and a complete tour of 100
-// moves through Board::clickSquare (the start square, then the 99 moves of a
-// known knight's tour, the last completing it).
+// The tour engine alone: a new tour as the game starts it, and a complete tour
+// of 100 moves through Tour::click (the knight on square 1, then the 99 moves of
+// a known knight's tour, the last completing it).
 //
 // Usage: engine-bench [--table FILE] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
@@ -13,43 +13,35 @@
 #include <sstream>
 #include <string>
 
-#include "engine/board.h"
+#include "engine/tour.h"
 #include "report.h"
 #include "tour_solver.h"
 
 namespace {
 
-struct NoDialog : engine::VictoryDialog {
-    int shown = 0;
-    void show() override { ++shown; }
-};
-
 void newBoard(benchmark::State& state) {
     for (auto _ : state) {
-        NoDialog dialog;
-        engine::Board board(dialog);
-        board.formLoad();
-        benchmark::DoNotOptimize(board);
+        engine::Tour tour;
+        benchmark::DoNotOptimize(tour);
     }
 }
 BENCHMARK(newBoard);
 
 void fullTour(benchmark::State& state) {
-    const std::vector<int> tour = tour_solver::findKnightsTour();
+    const std::vector<int> path = tour_solver::findKnightsTour();
     for (auto _ : state) {
-        NoDialog dialog;
-        engine::Board board(dialog);
-        board.formLoad();
-        for (int n : tour) {
-            board.clickSquare(n);
+        engine::Tour tour;
+        int completions = 0;
+        for (int n : path) {
+            completions += tour.click(n).tourCompleted ? 1 : 0;
         }
-        if (!(board.moveCount == 100) || dialog.shown != 1) {
+        if (tour.moveCount() != 100 || completions != 1) {
             state.SkipWithError("the tour did not complete");
             break;
         }
-        benchmark::DoNotOptimize(board);
+        benchmark::DoNotOptimize(tour);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tour.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(path.size()));
 }
 BENCHMARK(fullTour);
 

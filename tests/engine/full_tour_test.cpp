@@ -1,73 +1,95 @@
+// Whole tours found by the solver, played through clicks only.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "board_fixture.h"
+#include "tour_fixture.h"
 #include "tour_solver.h"
 
 using engine::Picture;
-using testing_support::enabledSquares;
-using testing_support::StartedBoard;
+using testing_support::isTargetOf;
+using testing_support::StartedGame;
 
-class FullTour : public StartedBoard {
+class FullTour : public StartedGame {
   protected:
-    // Plays the whole tour through the click handling, checking that every
-    // next square is offered before it is clicked.
-    void playTour() {
-        board.clickSquare(1);
-        for (std::size_t move = 1; move < tour.size(); ++move) {
-            const int next = tour[move];
-            ASSERT_TRUE(board.a(next).enabled) << "move " << move + 1 << " to a" << next;
-            ASSERT_EQ(victory.shown, 0) << "victory before the tour ended";
-            board.clickSquare(next);
+    // Plays the whole tour, checking that every next square is offered before
+    // it is clicked; returns the move count at each completing click.
+    std::vector<int> playTour() {
+        std::vector<int> completions = play({1});
+        for (std::size_t move = 1; move < solved.size(); ++move) {
+            const int next = solved[move];
+            EXPECT_TRUE(tour.square(next).clickable) << "move " << move + 1 << " to " << next;
+            const auto more = play({next});
+            completions.insert(completions.end(), more.begin(), more.end());
         }
+        return completions;
     }
 
-    bool isTargetOfFinal(int n) const {
-        const auto t = engine::knightTargets(tour.back());
-        return std::find(t.begin(), t.end(), n) != t.end();
-    }
-
-    std::vector<int> tour = tour_solver::findKnightsTour();
+    const std::vector<int> solved = tour_solver::findKnightsTour();
 };
 
-TEST_F(FullTour, SolverFindsATour) {
-    ASSERT_EQ(tour.size(), 100u);
-    EXPECT_EQ(std::set<int>(tour.begin(), tour.end()).size(), 100u);
+TEST_F(FullTour, SolverFindsATourFromSquareOne) {
+    ASSERT_EQ(solved.size(), 100u);
+    EXPECT_EQ(solved.front(), 1);
+    EXPECT_EQ(std::set<int>(solved.begin(), solved.end()).size(), 100u);
+    for (std::size_t i = 1; i < solved.size(); ++i) {
+        EXPECT_TRUE(isTargetOf(solved[i - 1], solved[i])) << solved[i - 1] << " -> " << solved[i];
+    }
 }
 
-TEST_F(FullTour, HundredMovesShowTheVictoryOnceAndLeaveTheRepaintedBoard) {
-    playTour();
-    EXPECT_EQ(victory.shown, 1);
-    EXPECT_EQ(victory.moveCountWhenShown, 100);
-    EXPECT_EQ(board.moveCount.value(), 100);
-    const int final = tour.back();
-    EXPECT_EQ(board.a(final).caption, "100");
-    EXPECT_EQ(enabledSquares(board), std::vector<int>{final});
-
-    // Each square's caption is the move that reached it.
-    for (std::size_t i = 0; i < tour.size(); ++i) {
-        EXPECT_EQ(board.a(tour[i]).caption, std::to_string(i + 1));
+// Every square in turn is clicked as a move: each click offers the unvisited
+// targets of that square and nothing else, and marks its visited targets.
+TEST_F(FullTour, EveryMoveOffersOnlyTheUnvisitedTargetsOfTheKnightsSquare) {
+    play({1});
+    std::set<int> visited{1};
+    for (std::size_t move = 1; move + 1 < solved.size(); ++move) {
+        const int knight = solved[move];
+        ASSERT_TRUE(play({knight}).empty()) << "move " << move + 1;
+        visited.insert(knight);
+        std::vector<int> clickable;
+        for (int n = 1; n <= engine::squareCount; ++n) {
+            const bool isVisited = visited.count(n) > 0;
+            if (n == knight || (isTargetOf(knight, n) && !isVisited)) {
+                clickable.push_back(n);
+            }
+            // A visited square shows the visited picture from the knight's
+            // next move on: it is always a target of the square moved to.
+            const Picture expected = n == knight ? Picture::SolidKnight
+                                     : isVisited ? Picture::None
+                                                 : Picture::WoodBoard;
+            ASSERT_EQ(tour.square(n).picture, expected)
+                << "square " << n << " at move " << move + 1;
+        }
+        ASSERT_EQ(clickableSquares(), clickable) << "move " << move + 1 << " to " << knight;
     }
-    // The repainted board: the final square's targets visited (empty picture in
-    // format 1), the knight on a1 unless a1 is such a target, wood elsewhere.
+}
+
+TEST_F(FullTour, TheHundredthMoveCompletesTheTourOnceAndRepaintsTheBoard) {
+    EXPECT_EQ(playTour(), std::vector<int>{100});
+    EXPECT_EQ(tour.moveCount(), 100);
+    const int final = solved.back();
+    EXPECT_EQ(tour.knightSquare(), final);
+    EXPECT_EQ(clickableSquares(), std::vector<int>{final});
+    for (std::size_t i = 0; i < solved.size(); ++i) {
+        EXPECT_EQ(tour.square(solved[i]).moveNumber, static_cast<int>(i) + 1);
+    }
+    // The board of a new game, then the final square's targets marked visited.
     for (int n = 1; n <= engine::squareCount; ++n) {
         Picture expected = Picture::WoodBoard;
-        if (isTargetOfFinal(n)) {
+        if (isTargetOf(final, n)) {
             expected = Picture::None;
         } else if (n == 1) {
-            expected = Picture::Knight1;
+            expected = Picture::SolidKnight;
         }
-        EXPECT_EQ(board.a(n).picture, expected) << "a" << n;
+        EXPECT_EQ(tour.square(n).picture, expected) << "square " << n;
     }
 }
 
-TEST_F(FullTour, ClickingTheFinalSquareAgainShowsTheVictoryAgain) {
+TEST_F(FullTour, ClickingTheFinalSquareAgainCompletesTheTourAgain) {
     playTour();
-    board.clickSquare(tour.back());
-    EXPECT_EQ(victory.shown, 2);
-    EXPECT_EQ(board.moveCount.value(), 100);
-    EXPECT_EQ(board.a(tour.back()).caption, "100");
-    EXPECT_EQ(enabledSquares(board), std::vector<int>{tour.back()});
+    const auto before = testing_support::lookOf(tour);
+    EXPECT_TRUE(tour.click(solved.back()).tourCompleted);
+    EXPECT_EQ(testing_support::differences(testing_support::lookOf(tour), before), "");
 }

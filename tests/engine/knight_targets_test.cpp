@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -36,7 +37,7 @@ TEST(KnightTargets, CountsByKindOfSquare) {
     };
     for (const Kind& kind : kinds) {
         for (int n : kind.squares) {
-            EXPECT_EQ(knightTargets(n).size(), kind.targets) << kind.name << " a" << n;
+            EXPECT_EQ(knightTargets(n).size(), kind.targets) << kind.name << " square " << n;
         }
     }
 
@@ -47,7 +48,7 @@ TEST(KnightTargets, CountsByKindOfSquare) {
         ++squaresByTargetCount[count];
         total += count;
         if (ring(n) >= 2) {
-            EXPECT_EQ(count, 8u) << "inner square a" << n;
+            EXPECT_EQ(count, 8u) << "inner square " << n;
         }
     }
     EXPECT_EQ(total, 576u);

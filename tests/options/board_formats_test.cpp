@@ -1,91 +1,74 @@
 #include <gtest/gtest.h>
 
-#include "board_fixture.h"
-#include "options/board_formats.h"
+#include <optional>
+
+#include "options/choices.h"
+#include "tests/engine/tour_fixture.h"
 
 using engine::Picture;
-using testing_support::enabledSquares;
-using testing_support::StartedBoard;
+using options::BoardFormat;
+using options::ItemState;
+using testing_support::differences;
+using testing_support::lookOf;
+using testing_support::squaresFrom;
+using testing_support::StartedGame;
 
-namespace {
+using BoardFormats = StartedGame;
 
-struct Holders {
-    Picture d1, d2, d3, d4, d5, d6, d7;
-    bool operator==(const Holders&) const = default;
-};
-
-Holders holdersOf(const engine::Board& b) {
-    return {b.d1.picture, b.d2.picture, b.d3.picture, b.d4.picture,
-            b.d5.picture, b.d6.picture, b.d7.picture};
-}
-
-void PrintTo(const Holders& h, std::ostream* os) {
-    for (Picture p : {h.d1, h.d2, h.d3, h.d4, h.d5, h.d6, h.d7}) {
-        *os << static_cast<int>(p) << ' ';
-    }
-}
-
-constexpr Holders inFormat1{Picture::WoodBoard, Picture::Knight1, Picture::None,
-                            Picture::Knight1,   Picture::Knight2, Picture::Cross,
-                            Picture::WoodBoard};
-constexpr Holders inFormat2{Picture::None,    Picture::Knight1, Picture::Cross,    Picture::Knight1,
-                            Picture::Knight2, Picture::Cross,   Picture::WoodBoard};
-
-}  // namespace
-
-using BoardFormats = StartedBoard;
-
-TEST_F(BoardFormats, HoldersAlternateBetweenTheTwoStatesForAnyNumberOfSwitches) {
-    EXPECT_EQ(holdersOf(board), inFormat1);
-    for (int switches = 1; switches <= 9; ++switches) {
-        const bool toFormat2 = switches % 2 == 1;
-        if (toFormat2) {
-            options::clickFormat2(board);
-        } else {
-            options::clickFormat1(board);
-        }
-        EXPECT_EQ(holdersOf(board), toFormat2 ? inFormat2 : inFormat1) << switches;
-        EXPECT_EQ(board.m1m3m1.checked, !toFormat2);
-        EXPECT_EQ(board.m1m3m1.enabled, toFormat2);
-        EXPECT_EQ(board.m1m3m2.checked, toFormat2);
-        EXPECT_EQ(board.m1m3m2.enabled, !toFormat2);
-    }
-}
-
-TEST_F(BoardFormats, ChosenFormatTakesNoSecondClick) {
-    options::clickFormat2(board);
-    options::clickFormat2(board);  // would save the empty board picture over the wood
-    EXPECT_EQ(holdersOf(board), inFormat2);
-    options::clickFormat1(board);
-    options::clickFormat1(board);
-    EXPECT_EQ(holdersOf(board), inFormat1);
-}
-
-TEST_F(BoardFormats, FormatChangeInTheMiddleOfATourEndsIt) {
+TEST_F(BoardFormats, ThePlainBoardMidTourStartsANewGameOnPlainSquares) {
     play({1, 13, 34, 22});
-    options::clickFormat2(board);
-    EXPECT_EQ(board.moveCount.value(), 1);
-    EXPECT_EQ(enabledSquares(board), std::vector<int>{1});
-    EXPECT_EQ(board.a(1).picture, Picture::Knight1);
+    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    EXPECT_EQ(tour.moveCount(), 1);
+    EXPECT_EQ(tour.knightSquare(), 1);
+    EXPECT_EQ(clickableSquares(), std::vector<int>{1});
+    EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{1});
+    EXPECT_EQ(squaresShowing(Picture::None), squaresFrom(2, 100));
     for (int n = 2; n <= engine::squareCount; ++n) {
-        EXPECT_EQ(board.a(n).caption, "0") << n;
-        EXPECT_EQ(board.a(n).picture, Picture::None) << n;
-        EXPECT_EQ(board.a(n).backColour, 0x80000018u) << n;
+        EXPECT_EQ(tour.square(n).moveNumber, 0) << "square " << n;
     }
-    // Visited squares next to the knight are crossed out from now on.
-    play({1, 13, 34});
-    EXPECT_EQ(board.a(13).picture, Picture::Cross);
-    EXPECT_EQ(board.a(1).picture, Picture::Cross);
+    EXPECT_EQ(options::squareColourFor(appearance), options::squareColour(1));
+    EXPECT_EQ(testing_support::colourMenu(appearance), "xddddd");
 
-    options::clickFormat1(board);
+    // Visited squares a knight's move from the knight are crossed out.
     play({1, 13, 34});
-    EXPECT_EQ(board.a(13).picture, Picture::None);
-    EXPECT_EQ(board.a(57).picture, Picture::WoodBoard);
+    EXPECT_EQ(squaresShowing(Picture::Cross), (std::vector<int>{1, 13}));
+    EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{34});
 }
 
-TEST_F(BoardFormats, KeepTheKnightPictureChosen) {
-    board.d2.picture = Picture::Knight2;
-    options::clickFormat2(board);
-    EXPECT_EQ(board.a(1).picture, Picture::Knight2);
-    EXPECT_EQ(board.d2.picture, Picture::Knight2);
+TEST_F(BoardFormats, TheWoodenBoardComesBackWithColourOneStillChosen) {
+    options::chooseColour(appearance, 4);
+    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    play({1, 13});
+    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    EXPECT_EQ(tour.moveCount(), 1);
+    EXPECT_EQ(clickableSquares(), std::vector<int>{1});
+    EXPECT_EQ(squaresShowing(Picture::WoodBoard), squaresFrom(2, 100));
+    EXPECT_EQ(options::squareColourFor(appearance), options::squareColour(1));
+    EXPECT_EQ(testing_support::colourMenu(appearance), "x-----");
+
+    play({1, 13, 34});
+    EXPECT_EQ(squaresShowing(Picture::None), (std::vector<int>{1, 13}));
+    EXPECT_TRUE(squaresShowing(Picture::Cross).empty());
+}
+
+TEST_F(BoardFormats, SwitchingBackAndForthGivesTheSameBoardsEachTime) {
+    const std::vector<int> probe{1, 13, 34, 22};
+    play(probe);
+    const auto wooden = lookOf(tour);
+    std::optional<testing_support::BoardLook> plain;
+    for (int switches = 1; switches <= 8; ++switches) {
+        const bool toPlain = switches % 2 == 1;
+        options::chooseFormat(appearance, tour, toPlain ? BoardFormat::Plain : BoardFormat::Wooden);
+        EXPECT_EQ(options::formatItem(appearance, BoardFormat::Wooden),
+                  (ItemState{.checked = !toPlain, .enabled = toPlain}))
+            << switches;
+        EXPECT_EQ(options::formatItem(appearance, BoardFormat::Plain),
+                  (ItemState{.checked = toPlain, .enabled = !toPlain}))
+            << switches;
+        play(probe);
+        if (toPlain && !plain) {
+            plain = lookOf(tour);
+        }
+        EXPECT_EQ(differences(lookOf(tour), toPlain ? *plain : wooden), "") << switches;
+    }
 }

@@ -1,78 +1,69 @@
 #include <gtest/gtest.h>
 
-#include "board_fixture.h"
-#include "options/board_formats.h"
-#include "options/colours.h"
+#include "options/choices.h"
+#include "tests/engine/tour_fixture.h"
 
-using testing_support::enabledSquares;
-using testing_support::StartedBoard;
+using options::BoardFormat;
+using options::SystemColour;
+using testing_support::colourMenu;
+using testing_support::differences;
+using testing_support::lookOf;
+using testing_support::StartedGame;
 
-using Colours = StartedBoard;
+using Colours = StartedGame;
 
-namespace {
-
-// "x" checked and disabled, "-" unchecked and enabled, "d" unchecked and disabled.
-std::string colourMenu(engine::Board& board) {
-    std::string s;
-    for (const engine::OptionItem* item : options::colourItems(board)) {
-        s += item->checked ? (item->enabled ? '?' : 'x') : (item->enabled ? '-' : 'd');
-    }
-    return s;
+TEST_F(Colours, TheGameStartsInColourOneWithNoColourChecked) {
+    EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
+    EXPECT_EQ(colourMenu(appearance), "------");
 }
 
-void expectAllSquaresColoured(const engine::Board& board, engine::Colour colour) {
-    for (int n = 1; n <= engine::squareCount; ++n) {
-        ASSERT_EQ(board.a(n).backColour, colour) << "a" << n;
-    }
-}
-
-}  // namespace
-
-TEST_F(Colours, EachItemRecoloursEverySquareAndShowsTheChoice) {
-    const engine::Colour expected[] = {0x80000018, 0x80000013, 0x80000001,
-                                       0x8000000F, 0x8000000E, 0x8000000D};
+TEST_F(Colours, EachColourRecoloursTheSquaresAndIsTheOnlyOneChecked) {
+    const SystemColour expected[] = {
+        SystemColour::TooltipBackground, SystemColour::InactiveCaptionText,
+        SystemColour::DesktopBackground, SystemColour::ButtonFace,
+        SystemColour::HighlightedText,   SystemColour::Highlight,
+    };
     const char* menus[] = {"x-----", "-x----", "--x---", "---x--", "----x-", "-----x"};
-    EXPECT_EQ(colourMenu(board), "------");
     for (int k = 6; k >= 1; --k) {
-        options::clickColour(board, k);
-        expectAllSquaresColoured(board, expected[k - 1]);
-        EXPECT_EQ(colourMenu(board), menus[k - 1]) << k;
+        const auto i = static_cast<std::size_t>(k - 1);
+        options::chooseColour(appearance, k);
+        EXPECT_EQ(options::squareColourFor(appearance), expected[i]) << "Цвет " << k;
+        EXPECT_EQ(options::squareColour(k), expected[i]) << "Цвет " << k;
+        EXPECT_EQ(colourMenu(appearance), menus[i]);
     }
 }
 
-TEST_F(Colours, ChosenItemTakesNoSecondClick) {
-    options::clickColour(board, 3);
-    for (int n = 1; n <= engine::squareCount; ++n) {
-        board.a(n).backColour = 0;  // a second click would put the colour back
-    }
-    options::clickColour(board, 3);
-    expectAllSquaresColoured(board, 0);
-}
-
-TEST_F(Colours, ColourInTheMiddleOfATourLeavesTheTourAlone) {
+TEST_F(Colours, AColourMidTourLeavesTheTourAloneAndOutlastsNewGames) {
     play({1, 13, 34});
-    const auto enabledBefore = enabledSquares(board);
-    options::clickColour(board, 5);
-    expectAllSquaresColoured(board, 0x8000000E);
-    EXPECT_EQ(enabledSquares(board), enabledBefore);
-    EXPECT_EQ(board.moveCount.value(), 3);
-    EXPECT_EQ(board.a(34).picture, engine::Picture::Knight1);
-
-    board.clickReset();  // a new game keeps the colour
-    expectAllSquaresColoured(board, 0x8000000E);
+    const auto before = lookOf(tour);
+    options::chooseColour(appearance, 5);
+    EXPECT_EQ(differences(lookOf(tour), before), "");
+    tour.newGame();
+    EXPECT_EQ(options::squareColourFor(appearance), SystemColour::HighlightedText);
+    EXPECT_EQ(colourMenu(appearance), "----x-");
 }
 
-TEST_F(Colours, FormatsForceColourOneAndLockTheItems) {
-    options::clickColour(board, 4);
-    options::clickFormat2(board);
-    expectAllSquaresColoured(board, 0x80000018);
-    EXPECT_EQ(colourMenu(board), "xddddd");
-    options::clickColour(board, 2);  // disabled in format 2
-    expectAllSquaresColoured(board, 0x80000018);
+TEST_F(Colours, ThePlainBoardFixesColourOneUntilTheWoodenBoardComesBack) {
+    options::chooseColour(appearance, 4);
+    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
+    EXPECT_EQ(colourMenu(appearance), "xddddd");
+    options::chooseColour(appearance, 2);  // its item is disabled
+    EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
+    EXPECT_EQ(colourMenu(appearance), "xddddd");
 
-    options::clickFormat1(board);
-    expectAllSquaresColoured(board, 0x80000018);
-    EXPECT_EQ(colourMenu(board), "x-----");
-    options::clickColour(board, 2);
-    EXPECT_EQ(colourMenu(board), "-x----");
+    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    EXPECT_EQ(colourMenu(appearance), "x-----");
+    options::chooseColour(appearance, 2);
+    EXPECT_EQ(options::squareColourFor(appearance), SystemColour::InactiveCaptionText);
+    EXPECT_EQ(colourMenu(appearance), "-x----");
+}
+
+TEST(ColourNumbers, OutsideTheMenuThrow) {
+    options::Appearance appearance;
+    for (int k : {0, 7}) {
+        EXPECT_THROW(options::squareColour(k), std::out_of_range) << k;
+        EXPECT_THROW(options::colourItem(appearance, k), std::out_of_range) << k;
+        EXPECT_THROW(options::chooseColour(appearance, k), std::out_of_range) << k;
+    }
 }

@@ -1,59 +1,61 @@
 #include <gtest/gtest.h>
 
-#include "board_fixture.h"
-#include "options/board_formats.h"
-#include "options/knight_pictures.h"
+#include "options/choices.h"
+#include "tests/engine/tour_fixture.h"
 
 using engine::Picture;
-using testing_support::squaresShowing;
-using testing_support::StartedBoard;
+using options::BoardFormat;
+using options::ItemState;
+using options::Knight;
+using testing_support::StartedGame;
 
-using KnightPictures = StartedBoard;
+using KnightPictures = StartedGame;
 
 namespace {
 
-// The chosen item is checked and disabled, its sibling unchecked and enabled.
-void expectChosen(const engine::OptionItem& chosen, const engine::OptionItem& sibling) {
-    EXPECT_TRUE(chosen.checked);
-    EXPECT_FALSE(chosen.enabled);
-    EXPECT_FALSE(sibling.checked);
-    EXPECT_TRUE(sibling.enabled);
-}
+constexpr ItemState chosen{.checked = true, .enabled = false};
+constexpr ItemState offered{.checked = false, .enabled = true};
 
 }  // namespace
 
-TEST_F(KnightPictures, MenuStatesFollowTheChoice) {
-    // Right after start-up only format 2 and knight 2 can be clicked.
-    expectChosen(board.m1m3m1, board.m1m3m2);
-    expectChosen(board.m1m2m1, board.m1m2m2);
+TEST_F(KnightPictures, TheItemsFollowTheChoiceAndLeaveTheFormatItemsAlone) {
+    EXPECT_EQ(options::knightItem(appearance, Knight::Solid), chosen);
+    EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), offered);
 
-    options::clickKnight2(board);
-    EXPECT_EQ(board.d2.picture, Picture::Knight2);
-    expectChosen(board.m1m2m2, board.m1m2m1);
-    expectChosen(board.m1m3m1, board.m1m3m2);  // the format items are untouched
+    options::chooseKnight(appearance, tour, Knight::Hollow);
+    EXPECT_EQ(options::knightItem(appearance, Knight::Solid), offered);
+    EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), chosen);
+    EXPECT_EQ(options::formatItem(appearance, BoardFormat::Wooden), chosen);
+    EXPECT_EQ(options::formatItem(appearance, BoardFormat::Plain), offered);
 
-    options::clickKnight1(board);
-    EXPECT_EQ(board.d2.picture, Picture::Knight1);
-    expectChosen(board.m1m2m1, board.m1m2m2);
+    options::chooseKnight(appearance, tour, Knight::Solid);
+    EXPECT_EQ(options::knightItem(appearance, Knight::Solid), chosen);
+    EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), offered);
 }
 
-TEST_F(KnightPictures, ChangeInTheMiddleOfATourShowsOnTheNextSquareOnly) {
+TEST_F(KnightPictures, AChangeMidTourShowsFromTheNextMoveOn) {
     play({1, 13, 34});
-    options::clickKnight2(board);
-    EXPECT_EQ(squaresShowing(board, Picture::Knight1), std::vector<int>{34});
-    EXPECT_TRUE(squaresShowing(board, Picture::Knight2).empty());
+    options::chooseKnight(appearance, tour, Knight::Hollow);
+    EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{34});
+    EXPECT_TRUE(squaresShowing(Picture::HollowKnight).empty());
+    EXPECT_EQ(tour.moveCount(), 3);
 
-    board.clickSquare(22);
-    EXPECT_EQ(squaresShowing(board, Picture::Knight2), std::vector<int>{22});
-    EXPECT_TRUE(squaresShowing(board, Picture::Knight1).empty());
+    play({22});
+    EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{22});
+    EXPECT_TRUE(squaresShowing(Picture::SolidKnight).empty());
 }
 
-TEST_F(KnightPictures, NewGameShowsTheNewKnightOnTheStartSquare) {
-    options::clickKnight2(board);
-    EXPECT_EQ(board.a(1).picture, Picture::Knight1);
-    board.clickReset();
-    EXPECT_EQ(board.a(1).picture, Picture::Knight2);
-    options::clickKnight1(board);
-    options::clickFormat2(board);
-    EXPECT_EQ(board.a(1).picture, Picture::Knight1);
+TEST_F(KnightPictures, NewGamesAndFormatChangesShowTheChosenKnightOnSquareOne) {
+    options::chooseKnight(appearance, tour, Knight::Hollow);
+    EXPECT_EQ(tour.square(1).picture, Picture::SolidKnight);  // drawn before the choice
+    tour.newGame();
+    EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
+    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
+    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
+
+    options::chooseKnight(appearance, tour, Knight::Solid);
+    tour.newGame();
+    EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{1});
 }

@@ -1,58 +1,90 @@
 #include "invariants.h"
 
 #include <cstdlib>
-#include <sstream>
+
+#include "options/option_items.h"
 
 namespace board_invariants {
 namespace {
 
 using engine::Picture;
+using options::SystemColour;
 
 constexpr int startSquare = 1;
 constexpr int tourLength = engine::squareCount;
 
 // Worked out from rows and columns here rather than taken from the engine's
-// table of targets, so that a wrong table shows.
+// table of targets, so that a wrong table shows. Square n lies in row (n-1)/10
+// and column (n-1)%10.
 bool isKnightMove(int from, int to) {
-    const int dr = std::abs(engine::rowOf(from) - engine::rowOf(to));
-    const int dc = std::abs(engine::columnOf(from) - engine::columnOf(to));
+    const int dr = std::abs((from - 1) / 10 - (to - 1) / 10);
+    const int dc = std::abs((from - 1) % 10 - (to - 1) % 10);
     return (dr == 1 && dc == 2) || (dr == 2 && dc == 1);
 }
 
-// The system colour index behind "Цвет 1"..."Цвет 6".
-constexpr std::array<std::uint8_t, 6> colourIndices{24, 19, 1, 15, 14, 13};
+// The desktop colour the squares wear: "Цвет 1"..."Цвет 6", "Цвет 1"'s while
+// no colour was chosen.
+SystemColour squareColourOf(const PlayModel& model) {
+    constexpr std::array<SystemColour, 6> colours{
+        SystemColour::TooltipBackground, SystemColour::InactiveCaptionText,
+        SystemColour::DesktopBackground, SystemColour::ButtonFace,
+        SystemColour::HighlightedText,   SystemColour::Highlight,
+    };
+    return colours[static_cast<std::size_t>(model.colour() == 0 ? 0 : model.colour() - 1)];
+}
 
-const char* pictureName(Picture p) {
+const char* nameOf(Picture p) {
     switch (p) {
         case Picture::None:
             return "no picture";
         case Picture::WoodBoard:
-            return "wood board";
-        case Picture::Knight1:
-            return "knight 1";
-        case Picture::Knight2:
-            return "knight 2";
+            return "wood";
+        case Picture::SolidKnight:
+            return "solid knight";
+        case Picture::HollowKnight:
+            return "hollow knight";
         case Picture::Cross:
             return "cross";
-        case Picture::NightSea:
-            return "night sea";
-        case Picture::Reset:
-            return "Reset";
-        case Picture::Icon:
-            return "icon";
     }
     return "unknown picture";
+}
+
+const char* nameOf(SystemColour c) {
+    switch (c) {
+        case SystemColour::DesktopBackground:
+            return "desktop background";
+        case SystemColour::MenuBackground:
+            return "menu background";
+        case SystemColour::WindowText:
+            return "window text";
+        case SystemColour::ActiveBorder:
+            return "active border";
+        case SystemColour::InactiveBorder:
+            return "inactive border";
+        case SystemColour::Highlight:
+            return "highlight";
+        case SystemColour::HighlightedText:
+            return "highlighted text";
+        case SystemColour::ButtonFace:
+            return "button face";
+        case SystemColour::InactiveCaptionText:
+            return "inactive caption text";
+        case SystemColour::ButtonLight:
+            return "button light";
+        case SystemColour::TooltipBackground:
+            return "tooltip background";
+    }
+    return "unknown colour";
 }
 
 // Collects the first broken rule; later ones are not looked at.
 class Findings {
   public:
-    bool ok() const { return !first_; }
     std::optional<std::string> result() const { return first_; }
 
     template <typename T>
     void expect(const std::string& what, const T& actual, const T& expected) {
-        if (ok() && !(actual == expected)) {
+        if (!first_ && !(actual == expected)) {
             report(what, show(actual), show(expected));
         }
     }
@@ -60,21 +92,16 @@ class Findings {
     // The name is put together only for the message: this runs after every event.
     template <typename T>
     void expectSquare(int n, const char* attribute, const T& actual, const T& expected) {
-        if (ok() && !(actual == expected)) {
-            report("a" + std::to_string(n) + " " + attribute, show(actual), show(expected));
+        if (!first_ && !(actual == expected)) {
+            report("square " + std::to_string(n) + " " + attribute, show(actual), show(expected));
         }
     }
 
   private:
-    static std::string show(const std::string& s) { return '"' + s + '"'; }
-    static std::string show(Picture p) { return pictureName(p); }
+    static std::string show(Picture p) { return nameOf(p); }
+    static std::string show(SystemColour c) { return nameOf(c); }
     static std::string show(bool b) { return b ? "yes" : "no"; }
     static std::string show(int v) { return std::to_string(v); }
-    static std::string show(engine::Colour c) {
-        std::ostringstream out;
-        out << "0x" << std::hex << std::uppercase << c;
-        return out.str();
-    }
 
     void report(const std::string& what, const std::string& actual, const std::string& expected) {
         first_ = what + " is " + actual + ", expected " + expected;
@@ -101,59 +128,48 @@ Picture expectedPicture(const PlayModel& model, int n) {
     return model.visited(n) ? model.visitedPicture() : model.boardPicture();
 }
 
-void checkMoveRecord(Findings& f, const engine::Board& board, const PlayModel& model) {
+void checkMoves(Findings& f, const engine::Tour& tour, const PlayModel& model) {
     const int moves = static_cast<int>(model.path().size());
-    f.expect("moveCount", static_cast<int>(board.moveCount.value()), moves);
-    std::array<std::string, engine::squareCount + 1> captions;
-    captions.fill("0");
+    f.expect("moveCount", tour.moveCount(), moves);
+    f.expect("the knight's square", tour.knightSquare(), model.knightSquare());
+    std::array<int, engine::squareCount + 1> numbers{};
     for (int move = 1; move <= moves; ++move) {
-        captions[static_cast<std::size_t>(model.path()[static_cast<std::size_t>(move - 1)])] =
-            std::to_string(move);
+        numbers[static_cast<std::size_t>(model.path()[static_cast<std::size_t>(move - 1)])] = move;
     }
     for (int n = 1; n <= engine::squareCount; ++n) {
-        f.expectSquare(n, "caption", board.a(n).caption, captions[static_cast<std::size_t>(n)]);
+        f.expectSquare(n, "move number", tour.square(n).moveNumber,
+                       numbers[static_cast<std::size_t>(n)]);
     }
-    f.expect("d3 caption", board.d3.caption, moves == 1 ? std::string() : std::to_string(moves));
 }
 
-void checkSquares(Findings& f, const engine::Board& board, const PlayModel& model) {
-    const engine::Colour colour = engine::systemColour(
-        colourIndices[static_cast<std::size_t>(model.colour() == 0 ? 0 : model.colour() - 1)]);
+void checkSquares(Findings& f, const engine::Tour& tour, const PlayModel& model) {
     for (int n = 1; n <= engine::squareCount; ++n) {
-        const engine::Square& s = board.a(n);
-        f.expectSquare(n, "enabled", s.enabled, model.squareEnabled(n));
+        const engine::Square& s = tour.square(n);
+        f.expectSquare(n, "clickable", s.clickable, model.squareEnabled(n));
         f.expectSquare(n, "picture", s.picture, expectedPicture(model, n));
-        f.expectSquare(n, "back colour", s.backColour, colour);
     }
 }
 
-void checkHolders(Findings& f, const engine::Board& board, const PlayModel& model) {
-    f.expect("d1 picture", board.d1.picture, model.boardPicture());
-    f.expect("d2 picture", board.d2.picture, model.knightPicture());
-    f.expect("d3 picture", board.d3.picture, model.visitedPicture());
-    f.expect("d4 picture", board.d4.picture, Picture::Knight1);
-    f.expect("d5 picture", board.d5.picture, Picture::Knight2);
-    f.expect("d6 picture", board.d6.picture, Picture::Cross);
-    f.expect("d7 picture", board.d7.picture, Picture::WoodBoard);
-}
-
-void checkItem(Findings& f, const std::string& name, const engine::OptionItem& item, bool checked,
+void checkItem(Findings& f, const std::string& name, const options::ItemState& item, bool checked,
                bool enabled) {
     f.expect(name + " checked", item.checked, checked);
     f.expect(name + " enabled", item.enabled, enabled);
 }
 
-void checkItems(Findings& f, const engine::Board& board, const PlayModel& model) {
-    checkItem(f, "format 1 item", board.m1m3m1, model.format() == 1, model.formatEnabled(1));
-    checkItem(f, "format 2 item", board.m1m3m2, model.format() == 2, model.formatEnabled(2));
-    checkItem(f, "knight 1 item", board.m1m2m1, model.knight() == 1, model.knightEnabled(1));
-    checkItem(f, "knight 2 item", board.m1m2m2, model.knight() == 2, model.knightEnabled(2));
-    const std::array<const engine::OptionItem*, 6> colours{
-        &board.m1m1m1, &board.m1m1m2, &board.m1m1m3, &board.m1m1m4, &board.m1m1m5, &board.m1m1m6};
+void checkItems(Findings& f, const options::Appearance& appearance, const PlayModel& model) {
+    using options::BoardFormat;
+    using options::Knight;
+    checkItem(f, "format 1 item", options::formatItem(appearance, BoardFormat::Wooden),
+              model.format() == 1, model.formatEnabled(1));
+    checkItem(f, "format 2 item", options::formatItem(appearance, BoardFormat::Plain),
+              model.format() == 2, model.formatEnabled(2));
+    checkItem(f, "knight 1 item", options::knightItem(appearance, Knight::Solid),
+              model.knight() == 1, model.knightEnabled(1));
+    checkItem(f, "knight 2 item", options::knightItem(appearance, Knight::Hollow),
+              model.knight() == 2, model.knightEnabled(2));
     for (int k = 1; k <= 6; ++k) {
-        checkItem(f, "colour " + std::to_string(k) + " item",
-                  *colours[static_cast<std::size_t>(k - 1)], model.colour() == k,
-                  model.colourEnabled(k));
+        checkItem(f, "colour " + std::to_string(k) + " item", options::colourItem(appearance, k),
+                  model.colour() == k, model.colourEnabled(k));
     }
 }
 
@@ -189,7 +205,7 @@ std::vector<int> PlayModel::offers() const {
 }
 
 Picture PlayModel::knightPicture() const {
-    return knight_ == 1 ? Picture::Knight1 : Picture::Knight2;
+    return knight_ == 1 ? Picture::SolidKnight : Picture::HollowKnight;
 }
 
 Picture PlayModel::boardPicture() const {
@@ -256,12 +272,13 @@ void PlayModel::repaint() {
     startSquarePicture_ = knightPicture();
 }
 
-std::optional<std::string> check(const engine::Board& board, const PlayModel& model) {
+std::optional<std::string> check(const engine::Tour& tour, const options::Appearance& appearance,
+                                 const PlayModel& model) {
     Findings f;
-    checkMoveRecord(f, board, model);
-    checkSquares(f, board, model);
-    checkHolders(f, board, model);
-    checkItems(f, board, model);
+    checkMoves(f, tour, model);
+    checkSquares(f, tour, model);
+    f.expect("square colour", options::squareColourFor(appearance), squareColourOf(model));
+    checkItems(f, appearance, model);
     return f.result();
 }
 

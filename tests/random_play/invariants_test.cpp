@@ -1,83 +1,119 @@
-// The board check must notice a board that strays from the model in any one
-// attribute, or the random play proves nothing.
+// The game check must notice a game that strays from the model in any one
+// respect, or the random play proves nothing.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "options/colours.h"
-#include "options/knight_pictures.h"
-#include "tests/engine/board_fixture.h"
+#include "engine/tour.h"
+#include "options/appearance.h"
+#include "options/choices.h"
 #include "tests/random_play/invariants.h"
 
 namespace {
 
 using board_invariants::check;
-using engine::Board;
+using board_invariants::PlayModel;
 using engine::Picture;
+using options::Knight;
 
-class BoardCheck : public testing_support::StartedBoard {
-  protected:
-    // a1, a13, a34, then knight 2 and colour 3, then a55: the knight stands on
-    // a55 drawn with knight 2 and offers a36, a43, a47, a63, a67, a74 and a76.
-    BoardCheck() {
-        for (int n : {1, 13, 34}) {
-            click(n);
-        }
-        model.clickKnight(2);
-        options::clickKnight2(board);
-        model.clickColour(3);
-        options::clickColour(board, 3);
-        click(55);
-    }
-
+// A game and the model, fed the same events unless a test says otherwise.
+struct Played {
     void click(int n) {
         model.clickSquare(n);
-        board.clickSquare(n);
+        tour.click(n);
+    }
+    void clickAll(std::initializer_list<int> squares) {
+        for (int n : squares) {
+            click(n);
+        }
+    }
+    void hollowKnightAndColour3() {
+        model.clickKnight(2);
+        options::chooseKnight(appearance, tour, Knight::Hollow);
+        model.clickColour(3);
+        options::chooseColour(appearance, 3);
     }
 
-    board_invariants::PlayModel model;
+    options::Appearance appearance;
+    engine::Tour tour{options::picturesFor(appearance)};
+    PlayModel model;
 };
 
-TEST_F(BoardCheck, PassesThePlayedBoardAndTheModelAgreesWithIt) {
-    EXPECT_EQ(check(board, model), std::nullopt);
-    EXPECT_EQ(model.offers(), (std::vector<int>{36, 43, 47, 63, 67, 74, 76}));
-    EXPECT_EQ(model.knightSquarePicture(), Picture::Knight2);
+// Squares 1, 13, 34, then the hollow knight and "Цвет 3", then 55: the knight
+// stands on 55 drawn hollow and offers 36, 43, 47, 63, 67, 74 and 76.
+Played playedToSquare55() {
+    Played p;
+    p.clickAll({1, 13, 34});
+    p.hollowKnightAndColour3();
+    p.click(55);
+    return p;
 }
 
-TEST_F(BoardCheck, NamesTheFirstAttributeThatStrays) {
+TEST(GameCheck, PassesThePlayedGameAndTheModelAgreesWithIt) {
+    const Played p = playedToSquare55();
+    EXPECT_EQ(check(p.tour, p.appearance, p.model), std::nullopt);
+    EXPECT_EQ(p.model.offers(), (std::vector<int>{36, 43, 47, 63, 67, 74, 76}));
+    EXPECT_EQ(p.model.knightSquarePicture(), Picture::HollowKnight);
+    EXPECT_EQ(p.tour.square(55).picture, Picture::HollowKnight);
+}
+
+// The game alone plays a new game through these squares.
+std::function<void(Played&)> tourPlaysInstead(std::vector<int> squares) {
+    return [squares](Played& p) {
+        p.tour.newGame();
+        for (int n : squares) {
+            p.tour.click(n);
+        }
+    };
+}
+
+TEST(GameCheck, NamesTheFirstThingThatStrays) {
     struct Case {
         const char* fault;
-        std::function<void(Board&)> stray;
+        std::function<void(Played&)> stray;  // applied to the played game only
         const char* named;
     };
     const Case cases[] = {
-        {"a square out of reach offered", [](Board& b) { b.a(100).enabled = true; },
-         "a100 enabled"},
-        {"an offer withdrawn", [](Board& b) { b.a(74).enabled = false; }, "a74 enabled"},
-        {"the start square enabled again", [](Board& b) { b.a(1).enabled = true; }, "a1 enabled"},
-        {"a move renumbered", [](Board& b) { b.a(34).caption = "4"; }, "a34 caption"},
-        {"an offer marked visited", [](Board& b) { b.a(36).caption = "6"; }, "a36 caption"},
-        {"moveCount raised", [](Board& b) { b.moveCount.raise(); }, "moveCount"},
-        {"d3 caption lost", [](Board& b) { b.d3.caption.clear(); }, "d3 caption"},
-        {"the knight left on a34", [](Board& b) { b.a(34).picture = Picture::Knight1; },
-         "a34 picture"},
-        {"the knight drawn anew", [](Board& b) { b.a(55).picture = Picture::Knight1; },
-         "a55 picture"},
-        {"an offer drawn visited", [](Board& b) { b.a(36).picture = Picture::None; },
-         "a36 picture"},
-        {"one square not recoloured",
-         [](Board& b) { b.a(50).backColour = engine::sys::tooltipBackground; }, "a50 back colour"},
-        {"knight picture lost", [](Board& b) { b.d2.picture = Picture::Knight1; }, "d2 picture"},
-        {"saved board picture lost", [](Board& b) { b.d7.picture = Picture::None; }, "d7 picture"},
-        {"two colours checked", [](Board& b) { b.m1m1m5.checked = true; }, "colour 5 item checked"},
-        {"format 2 not offered", [](Board& b) { b.m1m3m2.enabled = false; },
-         "format 2 item enabled"},
+        {"one move more", [](Played& p) { p.tour.click(36); }, "moveCount"},
+        {"another move from 34", tourPlaysInstead({1, 13, 34, 53}), "the knight's square"},
+        {"another first move", tourPlaysInstead({1, 22, 34, 55}), "square 13 move number"},
+        {"the knight's targets offered at the start",
+         [](Played& p) {
+             p.tour.newGame();
+             p.model.clickReset();
+             p.tour.click(1);
+         },
+         "square 13 clickable"},
+        {"the knight drawn solid",
+         [](Played& p) {
+             p.tour.usePictures({});
+             p.tour.click(55);
+         },
+         "square 55 picture"},
+        {"visited squares crossed on the wooden board",
+         [](Played& p) {
+             p.tour.usePictures({.knight = Picture::HollowKnight, .visited = Picture::Cross});
+             p.tour.click(55);
+         },
+         "square 34 picture"},
+        {"another colour", [](Played& p) { p.appearance.colour = 4; }, "square colour"},
+        {"the plain board chosen",
+         [](Played& p) { p.appearance.format = options::BoardFormat::Plain; },
+         "format 1 item checked"},
+        {"the solid knight chosen", [](Played& p) { p.appearance.knight = Knight::Solid; },
+         "knight 1 item checked"},
+        {"\"Цвет 1\" checked at the start",
+         [](Played& p) {
+             p = Played{};
+             p.appearance.colour = 1;
+         },
+         "colour 1 item checked"},
     };
     for (const Case& c : cases) {
-        Board strayed = board;
+        Played strayed = playedToSquare55();
         c.stray(strayed);
-        const auto found = check(strayed, model);
+        const auto found = check(strayed.tour, strayed.appearance, strayed.model);
         ASSERT_TRUE(found.has_value()) << c.fault;
         EXPECT_NE(found->find(c.named), std::string::npos) << c.fault << ": " << *found;
     }

@@ -1,4 +1,4 @@
-// Many games of random clicks and menu choices on the engine and the options,
+// Many games of random clicks and menu choices on the tour and the options,
 // every event checked against the play model. The run is seeded:
 //   KT_RANDOM_SEED  the seed (a fixed one by default), printed by every run
 //   KT_RANDOM_GAMES how many games (a few seconds' worth by default)
@@ -18,10 +18,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "options/board_formats.h"
-#include "options/colours.h"
-#include "options/knight_pictures.h"
-#include "tests/engine/board_fixture.h"
+#include "engine/knight_targets.h"
+#include "engine/tour.h"
+#include "options/appearance.h"
+#include "options/choices.h"
 #include "tests/random_play/invariants.h"
 
 namespace {
@@ -55,7 +55,7 @@ struct Event {
 std::string describe(const Event& e) {
     switch (e.kind) {
         case Kind::Square:
-            return "click a" + std::to_string(e.arg);
+            return "click square " + std::to_string(e.arg);
         case Kind::Reset:
             return "Reset";
         case Kind::Colour:
@@ -68,28 +68,38 @@ std::string describe(const Event& e) {
     return "?";
 }
 
-// The same event to the board and to the model.
-void apply(const Event& e, engine::Board& board, PlayModel& model) {
+// The game the events go to, as the window holds it.
+struct Game {
+    options::Appearance appearance;
+    engine::Tour tour{options::picturesFor(appearance)};
+    int completions = 0;  // clicks that completed the tour
+};
+
+// The same event to the game and to the model.
+void apply(const Event& e, Game& game, PlayModel& model) {
     switch (e.kind) {
         case Kind::Square:
             model.clickSquare(e.arg);
-            board.clickSquare(e.arg);
+            game.completions += game.tour.click(e.arg).tourCompleted ? 1 : 0;
             break;
         case Kind::Reset:
             model.clickReset();
-            board.clickReset();
+            game.tour.newGame();
             break;
         case Kind::Colour:
             model.clickColour(e.arg);
-            options::clickColour(board, e.arg);
+            options::chooseColour(game.appearance, e.arg);
             break;
         case Kind::Format:
             model.clickFormat(e.arg);
-            (e.arg == 1 ? options::clickFormat1 : options::clickFormat2)(board);
+            options::chooseFormat(
+                game.appearance, game.tour,
+                e.arg == 1 ? options::BoardFormat::Wooden : options::BoardFormat::Plain);
             break;
         case Kind::Knight:
             model.clickKnight(e.arg);
-            (e.arg == 1 ? options::clickKnight1 : options::clickKnight2)(board);
+            options::chooseKnight(game.appearance, game.tour,
+                                  e.arg == 1 ? options::Knight::Solid : options::Knight::Hollow);
             break;
     }
 }
@@ -125,7 +135,7 @@ class RandomPlayer {
         double r = uniform();
         if ((r -= style.move) < 0) {
             if (offers.empty()) {
-                return {Kind::Square, model.knightSquare()};  // a1 shows its targets
+                return {Kind::Square, model.knightSquare()};  // square 1 shows its targets
             }
             return {Kind::Square,
                     chance(style.warnsdorff) ? warnsdorff(model, offers) : pick(offers)};
@@ -212,28 +222,19 @@ class RandomPlayer {
 
 class RandomPlay : public ::testing::Test {
   protected:
-    RandomPlay() {
-        victory.board = &board;
-        board.formLoad();
-    }
-
-    // What the board and the victory requests break of the model, if anything.
+    // What the game and its completed tours break of the model, if anything.
     std::optional<std::string> broken() const {
-        if (auto b = board_invariants::check(board, model)) {
+        if (auto b = board_invariants::check(played.tour, played.appearance, model)) {
             return b;
         }
-        if (victory.shown != model.victoryRequests()) {
-            return "victory requested " + std::to_string(victory.shown) + " times, expected " +
-                   std::to_string(model.victoryRequests());
-        }
-        if (victory.shown > 0 && victory.moveCountWhenShown != engine::squareCount) {
-            return "victory requested at moveCount " + std::to_string(victory.moveCountWhenShown);
+        if (played.completions != model.victoryRequests()) {
+            return "the tour completed " + std::to_string(played.completions) +
+                   " times, expected " + std::to_string(model.victoryRequests());
         }
         return std::nullopt;
     }
 
-    testing_support::CountingVictory victory;
-    engine::Board board{victory};
+    Game played;
     PlayModel model;
 };
 
@@ -242,7 +243,7 @@ TEST_F(RandomPlay, EveryEventKeepsTheBoardAsThePlayerLeftIt) {
     const std::uint64_t games = fromEnvironment("KT_RANDOM_GAMES", defaultGames);
     std::cout << "random play: KT_RANDOM_SEED=" << seed << " KT_RANDOM_GAMES=" << games << '\n';
 
-    ASSERT_EQ(board_invariants::check(board, model), std::nullopt) << "after start-up";
+    ASSERT_EQ(broken(), std::nullopt) << "at the start";
     RandomPlayer player(seed);
     std::uint64_t eventIndex = 0;
     std::uint64_t completed = 0;
@@ -265,7 +266,7 @@ TEST_F(RandomPlay, EveryEventKeepsTheBoardAsThePlayerLeftIt) {
                 (event.kind == Kind::Format && model.formatEnabled(event.arg));
             std::optional<std::string> fault;
             try {
-                apply(event, board, model);
+                apply(event, played, model);
                 fault = broken();
             } catch (const std::exception& error) {
                 fault = std::string("exception: ") + error.what();
@@ -289,11 +290,11 @@ TEST_F(RandomPlay, EveryEventKeepsTheBoardAsThePlayerLeftIt) {
         completed += gameCompleted ? 1 : 0;
     }
     std::cout << "random play: " << eventIndex << " events, " << completed
-              << " tours completed, deepest game " << deepest << " moves, " << victory.shown
-              << " victory requests\n";
+              << " tours completed, deepest game " << deepest << " moves, " << played.completions
+              << " completing clicks\n";
     if (games >= defaultGames) {
         EXPECT_GE(completed, 1u) << "no game completed the tour";
-        EXPECT_GE(victory.shown, 1) << "no victory requested";
+        EXPECT_GE(played.completions, 1) << "no click completed the tour";
     }
 }
 
