@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <random>
 
+#include "engine/knight_targets.h"
 #include "tests/random_play/invariants.h"
 #include "ui/fonts.h"
 #include "ui/graphical_button.h"
@@ -164,13 +165,13 @@ void Monkey::chooseOption() {
     QString name;
     if (which < 6) {
         model.clickColour(which + 1);
-        name = QStringLiteral("m1m1m%1").arg(which + 1);
+        name = QStringLiteral("colour%1").arg(which + 1);
     } else if (which < 8) {
         model.clickFormat(which - 5);
-        name = QStringLiteral("m1m3m%1").arg(which - 5);
+        name = QStringLiteral("format%1").arg(which - 5);
     } else {
         model.clickKnight(which - 7);
-        name = QStringLiteral("m1m2m%1").arg(which - 7);
+        name = QStringLiteral("knight%1").arg(which - 7);
     }
     auto* action = game->findChild<QAction*>(name);
     QVERIFY(action != nullptr);
