@@ -22,7 +22,7 @@ AboutWindow::AboutWindow(QWidget* owner)
     };
     const Line lines[] = {
         {"Label2", QStringLiteral("Zavrin Studio"), twipPoint(2115, 240)},
-        {"Label1", QStringLiteral("Version 1.17.26"), twipPoint(2115, 840)},
+        {"Label1", QStringLiteral("Version " KNIGHTS_TOUR_VERSION), twipPoint(2115, 840)},
         {"Label3", QStringLiteral("www.example.org"), twipPoint(1290, 1440)},
     };
     for (const Line& line : lines) {
