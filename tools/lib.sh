@@ -11,11 +11,13 @@ build_packages=(
 )
 
 # Packages the test suite needs on top: GoogleTest, an X server for the real
-# program, and the validators for the desktop files and the Debian package.
+# program, the validators for the desktop files and the Debian package, and
+# the manual page reader and typesetter.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils libxcb1-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
+  man-db groff-base
   libbenchmark-dev
 )
 

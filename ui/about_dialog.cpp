@@ -22,7 +22,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     };
     const Line lines[] = {
         {"studio", QStringLiteral("Zavrin Studio"), twipPoint(2115, 240)},
-        {"version", QStringLiteral("Version 1.17.26"), twipPoint(2115, 840)},
+        {"version", QStringLiteral("Version " KNIGHTS_TOUR_VERSION), twipPoint(2115, 840)},
         {"website", QStringLiteral("www.example.org"), twipPoint(1290, 1440)},
     };
     for (const Line& line : lines) {

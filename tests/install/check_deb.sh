@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with cpack into a fresh folder and checks its
-# control fields, its computed dependencies and its contents.
+# control fields, its computed dependencies and its contents, then runs
+# lintian on it.
 # Usage: check_deb.sh BUILD_DIR OUT_DIR APP_ID VERSION
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/expected_files.sh"
@@ -40,8 +41,13 @@ entries Recommends | grep -qxF fonts-liberation2 || fail "Recommends lacks fonts
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 while read -r path; do
   grep -qxF "./usr/$path" <<<"$contents" || fail "the package lacks /usr/$path"
-done < <(expected_files "$app_id")
+done < <(expected_files "$app_id" games)
 outside=$(grep -v '^\./usr/' <<<"$contents" | grep -vx '\./' || true)
 [ -z "$outside" ] || fail "the package installs outside /usr: $outside"
 if grep -q '^\./usr/local/' <<<"$contents"; then fail "the package installs into /usr/local"; fi
+if grep -q '^\./usr/bin/' <<<"$contents"; then fail "the package installs into /usr/bin, not /usr/games"; fi
+
+# Debian's own check of a package: errors and warnings fail, the informational
+# tags are shown.
+lintian --fail-on error,warning --display-info --tag-display-limit 0 "$deb"
 echo "$(basename "$deb") is complete"

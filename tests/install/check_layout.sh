@@ -9,7 +9,7 @@ stage=$1 app_id=$2
 
 while read -r path; do
   [ -f "$stage/$path" ] || fail "$path is not installed"
-done < <(expected_files "$app_id")
+done < <(expected_files "$app_id" bin)
 [ -x "$stage/bin/knights-tour" ] || fail "bin/knights-tour is not executable"
 
 for size in "${icon_sizes[@]}"; do

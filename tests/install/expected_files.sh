@@ -4,12 +4,16 @@
 
 icon_sizes=(16 32 48 64 128 256)
 
-# expected_files APP_ID: one path a line.
+# expected_files APP_ID BINDIR: one path a line. An install from source puts
+# the program into bin/, the Debian package into games/.
 expected_files() {
-  local app_id=$1 size
-  echo bin/knights-tour
+  local app_id=$1 bindir=$2 size
+  echo "$bindir/knights-tour"
   echo "share/applications/$app_id.desktop"
   echo "share/metainfo/$app_id.metainfo.xml"
+  echo share/doc/knights-tour/copyright
+  echo share/doc/knights-tour/changelog.gz
+  echo share/man/man6/knights-tour.6.gz
   for size in "${icon_sizes[@]}"; do
     echo "share/icons/hicolor/${size}x${size}/apps/knights-tour.png"
   done

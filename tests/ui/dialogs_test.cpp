@@ -117,7 +117,7 @@ void DialogsTest::aboutLines() {
     QVERIFY(about != nullptr);
     const Line lines[] = {
         {"studio", QStringLiteral("Zavrin Studio"), {141, 16}},
-        {"version", QStringLiteral("Version 1.17.26"), {141, 56}},
+        {"version", QStringLiteral("Version " KNIGHTS_TOUR_VERSION), {141, 56}},
         {"website", {}, {86, 96}},
     };
     for (const Line& line : lines) {

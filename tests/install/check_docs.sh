@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Checks the documents a staged installation carries for Debian: both are
+# compressed reproducibly, the changelog names this build's version, the
+# manual page renders without a warning, and the copyright file holds the
+# licence text of LICENSE word for word.
+# Usage: check_docs.sh STAGE_DIR SOURCE_DIR VERSION
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/expected_files.sh"
+stage=$1 source_dir=$2 version=$3
+doc="$stage/share/doc/knights-tour"
+manual="$stage/share/man/man6/knights-tour.6.gz"
+
+# Compressed without the file's name and time (gzip -n), so every build gives
+# the same bytes: the header's flag byte has no name bit, its time is zero.
+for gz in "$doc/changelog.gz" "$manual"; do
+  read -r id1 id2 method flags t1 t2 t3 t4 < <(od -An -tu1 -N8 "$gz")
+  [ "$id1 $id2 $method" = "31 139 8" ] || fail "$gz is not gzip data"
+  (( (flags & 8) == 0 )) && [ "$t1$t2$t3$t4" = 0000 ] \
+    || fail "$gz keeps its file name or time stamp"
+done
+
+# The top entry of the changelog is the release the package is built as.
+top=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[ "$top" = "$version" ] || fail "the changelog's top version is $top, the project's $version"
+
+# Both the reader a user runs and the typesetter alone, with every warning on.
+report=$(man --warnings -l "$manual" 2>&1 >/dev/null)
+[ -z "$report" ] || fail "man --warnings: $report"
+report=$(zcat "$manual" | groff -man -Tutf8 -ww -z 2>&1)
+[ -z "$report" ] || fail "groff -ww: $report"
+
+# The copyright file quotes the MIT licence in its own layout: an indented
+# paragraph with "." for blank lines.
+quoted=$(awk 'prev == "" && /^License: Expat$/ { inside = 1 }
+              { prev = $0 }
+              /^License: Expat$/ { next }
+              inside && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; print; next }
+              inside { exit }' "$doc/copyright")
+licence=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
+[ -n "$licence" ] && [ "$quoted" = "$licence" ] \
+  || fail "the Expat text of the copyright file differs from LICENSE"
+grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$doc/copyright" \
+  || fail "the copyright file does not name the holder of LICENSE"
+echo "changelog, manual page and copyright file are in order"
