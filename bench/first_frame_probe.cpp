@@ -345,7 +345,7 @@ int main(int argc, char* argv[]) {
           << row("processor time to that frame, all threads", bench::median(game.cpuMs),
                  bench::median(base.cpuMs), "ms", 1.0, 1, 1.10)
           << row("resident memory (VmRSS) at that frame", bench::median(game.rssKiB),
-                 bench::median(base.rssKiB), "MiB", 1024.0, 1, 1.15)
+                 bench::median(base.rssKiB), "MiB", 1024.0, 1, 1.10)
           << row("proportional memory (PSS) at that frame", bench::median(game.pssKiB),
                  bench::median(base.pssKiB), "MiB", 1024.0, 1, 1.15);
     for (const Program& p : programs) {
