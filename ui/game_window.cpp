@@ -17,6 +17,7 @@
 #include "picture_library.h"
 #include "rules_window.h"
 #include "square_description.h"
+#include "steady_menu_bar.h"
 #include "twips.h"
 #include "victory_window.h"
 #include "window_surface.h"
@@ -52,10 +53,12 @@ Game::Game(QWidget* parent) : QMainWindow(parent) {
     // The title bar shows only the icon. An empty title would make the toolkit
     // fall back to the program name, so the title is a single space.
     setWindowTitle(QStringLiteral(" "));
+    setAccessibleName(QStringLiteral("Ход конём"));  // what a screen reader calls the window
     setWindowIcon(smallProgramIcon());
     auto* surface = new WindowSurface(this);
     setCentralWidget(surface);
     buildBoard(surface);
+    setMenuBar(new SteadyMenuBar(this));
     buildMenus();
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     showState();
@@ -132,7 +135,11 @@ void Game::addOptionItem(QMenu* menu, const char* name, const char* caption,
     QAction* action = menu->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, click] { play(click); });
+    connect(action, &QAction::triggered, this, [this, click] {
+        if (isEnabled()) {  // a screen reader may trigger it while a dialog is open
+            play(click);
+        }
+    });
     optionItems_.emplace_back(action, &item);
 }
 
@@ -140,7 +147,11 @@ void Game::addOptionItem(QMenu* menu, const char* name, const char* caption,
 void Game::addCommand(const char* name, const char* caption, void (Game::*open)()) {
     QAction* action = menuBar()->addAction(QString::fromUtf8(caption));
     action->setObjectName(QString::fromLatin1(name));
-    connect(action, &QAction::triggered, this, open);
+    connect(action, &QAction::triggered, this, [this, open] {
+        if (isEnabled()) {  // a screen reader may trigger it while a dialog is open
+            (this->*open)();
+        }
+    });
 }
 
 GraphicalButton* Game::square(int n) const {

@@ -34,6 +34,7 @@ class GraphicalButton : public QAbstractButton {
   private:
     void drawCaption(QPainter& painter) const;
     void drawFocusMark(QPainter& painter) const;
+    bool enabledOnItsOwn() const;
 
     CaptionPlace captionPlace_;
     engine::Colour backColour_ = engine::sys::buttonFace;
