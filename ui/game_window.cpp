@@ -9,6 +9,7 @@
 
 #include "about_window.h"
 #include "fonts.h"
+#include "frame_centring.h"
 #include "graphical_button.h"
 #include "mail_link.h"
 #include "options/board_formats.h"
@@ -136,8 +137,12 @@ void Game::addOptionItem(QMenu* menu, const char* name, const char* caption,
     action->setObjectName(QString::fromLatin1(name));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, click] {
-        if (isEnabled()) {  // a screen reader may trigger it while a dialog is open
+        // A screen reader may trigger it while a dialog is open: then nothing
+        // changes, and the item takes back the check mark the trigger toggled.
+        if (isEnabled()) {
             play(click);
+        } else {
+            showState();
         }
     });
     optionItems_.emplace_back(action, &item);
@@ -167,6 +172,7 @@ void Game::showCentred() {
     const QRect screen = this->screen()->availableGeometry();
     move(screen.center() - QPoint(width() / 2, height() / 2));
     show();
+    centreFrameOnceExposed(this);
 }
 
 void Game::play(const std::function<void()>& change) {
