@@ -249,11 +249,13 @@ void Monkey::verifyBoard(const char* after) {
                              .arg(seed)
                              .arg(QString::fromStdString(*broken))));
     }
-    // The window shows what the board holds.
+    // The window shows what the board holds. A square is drawn by its own
+    // enabled flag: while a dialog is open the whole window is disabled.
     for (int n = 1; n <= engine::squareCount; ++n) {
         const engine::Square& square = game->board().a(n);
         ui::GraphicalButton* button = game->square(n);
-        if (button->isEnabled() != square.enabled || button->picture() != square.picture ||
+        if (button->testAttribute(Qt::WA_ForceDisabled) == square.enabled ||
+            button->picture() != square.picture ||
             button->text() != QString::fromStdString(square.caption)) {
             QFAIL(qPrintable(QStringLiteral("event %1: a%2 on screen differs from the board")
                                  .arg(event)
