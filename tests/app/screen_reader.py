@@ -87,7 +87,16 @@ def states(node):
 
 
 def showing_windows(app):
-    return [w for w in children(app) if states(w).contains(pyatspi.STATE_SHOWING)]
+    """The application's windows on screen; one being destroyed while this
+    reads them is left out."""
+    found = []
+    for window in children(app):
+        try:
+            if window is not None and states(window).contains(pyatspi.STATE_SHOWING):
+                found.append((window, window.name))
+        except Exception:
+            pass
+    return [window for window, _ in found]
 
 
 def window_named(app, name):
@@ -240,8 +249,8 @@ def refused(app, board, dialog_title):
         raise Fault("a press on the knight moved it on with %r open" % dialog_title)
     if states(colour).contains(pyatspi.STATE_CHECKED):
         raise Fault("an option was chosen with %r open" % dialog_title)
-    others = [w.name for w in showing_windows(app) if w.name not in ("Ход конём", dialog_title)]
-    if others:
+    others = [w.name for w in showing_windows(app) if w.name != "Ход конём"]
+    if others != [dialog_title]:
         raise Fault("with %r open a menu command opened %s" % (dialog_title, others))
     print("with %r open: square, option and commands refused (pressed: %s)"
           % (dialog_title, ", ".join(offered)))
@@ -257,7 +266,11 @@ def check_dialog_blocks(pid, dialog_title):
     press(menu_item(app, (), command))
     refused(app, board, dialog_title)
     print("READY", flush=True)  # the test now tries the close boxes, then closes the dialog
-    wait_for("the dialog to be closed", lambda: window_named(app, dialog_title) is None, 30)
+    try:
+        wait_for("the dialog to be closed", lambda: window_named(app, dialog_title) is None, 30)
+    except Fault:
+        raise Fault("%r still shows; windows: %s" % (dialog_title, [
+            (w.name, w.getRoleName(), str(states(w).getStates())) for w in showing_windows(app)]))
 
     press(square(board, (1, 1)))
     await_description(square(board, (2, 3)), OFFERED, "the knight's target once the dialog is closed")

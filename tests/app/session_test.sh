@@ -81,32 +81,40 @@ a11y_whole_tour() {
 # While a dialog is open, presses on a square, an option item and the menu
 # bar's commands change nothing, and the main window's close box does nothing;
 # once the dialog is closed, the same presses work.
-a11y_dialog_blocks_input() {
+dialog_blocks_input() {
+  local title=$1 board before dialog
   start_xvfb
   start_accessibility_bus
-  local title board before dialog
-  for title in "О программе" "Правила игры."; do
-    start_game game
-    board=$(expect_board "$game")
-    screen_reader blocks "$game" dialog_blocks "$title"
-    poll 60 reader_ready_or_done blocks
-    grep -q '^READY' "$work/blocks.log" || expect_reader blocks
+  start_game game
+  board=$(expect_board "$game")
+  screen_reader blocks "$game" dialog_blocks "$title"
+  poll 60 reader_ready_or_done blocks
+  grep -q '^READY' "$work/blocks.log" || expect_reader blocks
 
-    dialog=$(mapped_windows "$game" | grep -vx "$board" | head -n1)
-    [ -n "$dialog" ] || fail "[$title] the dialog has no window"
-    before=$(geometry "$board")
-    close_window "$board"
-    sleep 0.5  # the window would shrink within 250 ms, then close
-    running "$game" || fail "[$title] the close box ended the game while the dialog was open"
-    [ "$(geometry "$board")" = "$before" ] && grep -qx "$board" <<<"$(mapped_windows "$game")" ||
-      fail "[$title] the close box changed the main window while the dialog was open"
+  poll 20 dialog_shown "$title" || fail "the dialog has no window"
+  dialog=$(dialog_shown "$title")
+  before=$(geometry "$board")
+  close_window "$board"
+  sleep 0.5  # the window would shrink within 250 ms, then close
+  running "$game" || fail "the close box ended the game while the dialog was open"
+  [ "$(geometry "$board")" = "$before" ] && grep -qx "$board" <<<"$(mapped_windows "$game")" ||
+    fail "the close box changed the main window while the dialog was open"
 
-    close_window "$dialog"
-    expect_reader blocks
-    kill -9 "$game"
-    poll 5 ended game
-    rm "$work/game.status" "$work/game.pid" "$work/blocks.done"
+  close_window "$dialog"
+  poll 20 sh -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$dialog" ||
+    fail "the dialog's close box does not close it"
+  expect_reader blocks
+}
+a11y_about_blocks_input() { dialog_blocks_input "О программе"; }
+a11y_rules_blocks_input() { dialog_blocks_input "Правила игры."; }
+
+# dialog_shown TITLE: the id of the game's mapped window of that title.
+dialog_shown() {
+  local id
+  for id in $(mapped_windows "$game"); do
+    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id" && return 0
   done
+  return 1
 }
 
 # The option items read as checkable, the chosen one in each group checked
@@ -141,7 +149,8 @@ wayland_session() {
   screen_reader refusal "$second" refusal
   expect_reader refusal
   poll 20 ended second || fail "the second start does not end after OK"
-  [ "$(status_of second)" -eq 1 ] || fail "the refused start ends with status $(status_of second)"
+  [ "$(status_of second)" -eq 1 ] ||
+    fail "the refused start ends with status $(status_of second): $(tail -n 30 "$work/second.err")"
   running "$first" || fail "the first game ended: $(cat "$work/first.err")"
 }
 
