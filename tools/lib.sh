@@ -6,16 +6,19 @@ root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages to build and play.
 build_packages=(
   cmake ninja-build g++ pkgconf
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )
 
 # Packages the test suite needs on top: GoogleTest, an X server for the real
-# program, the validators for the desktop files and the Debian package, and
+# program, a screen reader's client library with its own D-Bus session and
+# accessibility bus, a headless Wayland compositor, a window manager that adds
+# a frame, the validators for the desktop files and the Debian package, and
 # the manual page reader and typesetter.
 test_packages=(
   libgtest-dev libgmock-dev
   xvfb xauth xdotool x11-utils libxcb1-dev
+  dbus at-spi2-core python3-pyatspi weston openbox
   desktop-file-utils appstream dpkg-dev file lintian
   man-db groff-base
   libbenchmark-dev

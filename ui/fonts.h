@@ -9,9 +9,9 @@ namespace ui {
 void registerFontSubstitutes();
 
 QFont moveNumberFont();  // the move numbers: a speck, never readable
-QFont resetFont();    // "Сброс"
-QFont aboutFont();    // the About lines
-QFont rulesFont();    // the rules text
-QFont dialogFont();   // the victory dialog: its text and its button
+QFont resetFont();       // "Сброс"
+QFont aboutFont();       // the About lines
+QFont rulesFont();       // the rules text
+QFont dialogFont();      // the victory dialog: its text and its button
 
 }  // namespace ui

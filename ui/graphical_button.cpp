@@ -36,7 +36,7 @@ QSize GraphicalButton::sizeHint() const {
 void GraphicalButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), colourOf(backColour_, palette()));
-    const QPixmap& face = buttonPixmap(picture_, isEnabled(), *style(), palette());
+    const QPixmap& face = buttonPixmap(picture_, enabledOnItsOwn(), *style(), palette());
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
         QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
@@ -56,7 +56,7 @@ void GraphicalButton::drawCaption(QPainter& painter) const {
         return;
     }
     painter.setFont(font());
-    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QPalette::ColorGroup group = enabledOnItsOwn() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::ButtonText));
     QRect area = rect();
     int flags = Qt::AlignHCenter;
@@ -70,6 +70,12 @@ void GraphicalButton::drawCaption(QPainter& painter) const {
         area.translate(1, 1);
     }
     painter.drawText(area, flags, text());
+}
+
+// Its own flag, whatever its window's: the main window is disabled while a
+// dialog is open, and the board keeps its look then.
+bool GraphicalButton::enabledOnItsOwn() const {
+    return !testAttribute(Qt::WA_ForceDisabled);
 }
 
 // A dotted outline inside the edge: it marks the focus without hiding the picture.

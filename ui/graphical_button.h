@@ -33,6 +33,7 @@ class GraphicalButton : public QAbstractButton {
   private:
     void drawCaption(QPainter& painter) const;
     void drawFocusMark(QPainter& painter) const;
+    bool enabledOnItsOwn() const;
 
     CaptionPlace captionPlace_;
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;

@@ -10,11 +10,13 @@
 #include "about_dialog.h"
 #include "board_view.h"
 #include "fonts.h"
+#include "frame_centring.h"
 #include "graphical_button.h"
 #include "mail_link.h"
 #include "options/choices.h"
 #include "picture_library.h"
 #include "rules_dialog.h"
+#include "steady_menu_bar.h"
 #include "twips.h"
 #include "victory_dialog.h"
 #include "window_surface.h"
@@ -43,10 +45,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The title bar shows only the icon. An empty title would make the toolkit
     // fall back to the program name, so the title is a single space.
     setWindowTitle(QStringLiteral(" "));
+    setAccessibleName(QStringLiteral("Ход конём"));  // what a screen reader calls the window
     setWindowIcon(programIcon());
     auto* surface = new WindowSurface(this);
     setCentralWidget(surface);
     buildControls(surface);
+    setMenuBar(new SteadyMenuBar(this));
     buildMenus();
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     showState();
@@ -78,9 +82,11 @@ void MainWindow::buildMenus() {
     using options::Knight;
     QMenu* optionsMenu = menuBar()->addMenu(QStringLiteral("Опции"));
     optionsMenu->setObjectName(QStringLiteral("optionsMenu"));
-    QMenu* boardMenu = addSubmenu(optionsMenu, QStringLiteral("boardMenu"), QStringLiteral("Доска"));
+    QMenu* boardMenu =
+        addSubmenu(optionsMenu, QStringLiteral("boardMenu"), QStringLiteral("Доска"));
 
-    QMenu* formatMenu = addSubmenu(boardMenu, QStringLiteral("formatMenu"), QStringLiteral("Фотмат"));
+    QMenu* formatMenu =
+        addSubmenu(boardMenu, QStringLiteral("formatMenu"), QStringLiteral("Фотмат"));
     for (const auto& [number, format] :
          {std::pair{1, BoardFormat::Wooden}, {2, BoardFormat::Plain}}) {
         addOptionItem(
@@ -98,7 +104,8 @@ void MainWindow::buildMenus() {
             [this, k] { options::chooseColour(appearance_, k); });
     }
 
-    QMenu* knightMenu = addSubmenu(optionsMenu, QStringLiteral("knightMenu"), QStringLiteral("Конь"));
+    QMenu* knightMenu =
+        addSubmenu(optionsMenu, QStringLiteral("knightMenu"), QStringLiteral("Конь"));
     for (const auto& [number, knight] : {std::pair{1, Knight::Solid}, {2, Knight::Hollow}}) {
         addOptionItem(
             knightMenu, QStringLiteral("knight%1").arg(number),
@@ -117,7 +124,15 @@ QAction* MainWindow::addOptionItem(QMenu* menu, const QString& name, const QStri
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, choose] { play(choose); });
+    connect(action, &QAction::triggered, this, [this, choose] {
+        // A screen reader may trigger it while a dialog is open: then nothing
+        // changes, and the item takes back the check mark the trigger toggled.
+        if (isEnabled()) {
+            play(choose);
+        } else {
+            showState();
+        }
+    });
     optionItems_.push_back({action, std::move(state)});
     return action;
 }
@@ -127,7 +142,11 @@ void MainWindow::addCommand(const QString& name, const QString& caption,
                             void (MainWindow::*open)()) {
     QAction* action = menuBar()->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, open);
+    connect(action, &QAction::triggered, this, [this, open] {
+        if (isEnabled()) {  // a screen reader may trigger it while a dialog is open
+            (this->*open)();
+        }
+    });
 }
 
 GraphicalButton* MainWindow::square(int n) const {
@@ -138,6 +157,7 @@ void MainWindow::showCentred() {
     const QRect screen = this->screen()->availableGeometry();
     move(screen.center() - QPoint(width() / 2, height() / 2));
     show();
+    centreFrameOnceExposed(this);
 }
 
 // The board is brought in line before the victory dialog opens over it.

@@ -33,7 +33,7 @@ for computed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6; do
     <<<"$depends" \
     || fail "Depends lacks a computed $computed"
 done
-for listed in qt6-qpa-plugins fonts-dejavu-core; do
+for listed in qt6-qpa-plugins qt6-wayland fonts-dejavu-core; do
   grep -qxF "$listed" <<<"$depends" || fail "Depends lacks $listed"
 done
 entries Recommends | grep -qxF fonts-liberation2 || fail "Recommends lacks fonts-liberation2"

@@ -1,6 +1,7 @@
 // The About and rules dialogs opened from the menu bar with the mouse, and
 // closing the main window with and without a dialog open.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -42,6 +43,9 @@ class DialogsTest : public QObject {
   private slots:
     void openedTwiceMadeAnewAndCentred_data();
     void openedTwiceMadeAnewAndCentred();
+    void mainWindowKeepsItsLookAndFocus_data();
+    void mainWindowKeepsItsLookAndFocus();
+    void announcedToAssistiveTechnology();
     void aboutLines();
     void rulesTextShownWhole();
     void closeBoxIgnoredWhileADialogIsOpen();
@@ -107,6 +111,52 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         QVERIFY(game->square(13)->isEnabled());
         uitest::click(game->findChild<QWidget*>(QStringLiteral("reset")));
         QVERIFY(!game->square(13)->isEnabled());
+    }
+}
+
+void DialogsTest::mainWindowKeepsItsLookAndFocus_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("О программе") << "about";
+    QTest::newRow("Правила") << "rules";
+}
+
+// Disabled while the dialog is open, the main window looks just the same,
+// menu bar and all, and gets its keyboard focus back when it closes.
+void DialogsTest::mainWindowKeepsItsLookAndFocus() {
+    QFETCH(QString, command);
+    auto game = uitest::startGame();
+    uitest::clickSquare(*game, 1);  // some squares offered, others greyed
+    game->square(13)->setFocus(Qt::TabFocusReason);
+    const QImage before = game->grab().toImage();
+
+    clickCommand(*game, command.toLatin1().constData());
+    QWidget* dialog = QApplication::activeModalWidget();
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(!game->isEnabled());
+    QVERIFY(game->grab().toImage() == before);
+
+    QVERIFY(dialog->close());
+    QVERIFY(game->isEnabled());
+    QCOMPARE(game->focusWidget(), game->square(13));
+}
+
+void DialogsTest::announcedToAssistiveTechnology() {
+    auto game = uitest::startGame();
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(game.get());
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Ход конём"));
+    QCOMPARE(game->windowTitle(), QStringLiteral(" "));  // the title bar stays empty
+
+    const std::pair<const char*, QString> commands[] = {{"about", QStringLiteral("О программе")},
+                                                        {"rules", QStringLiteral("Правила игры.")}};
+    for (const auto& [command, title] : commands) {
+        clickCommand(*game, command);
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog != nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(dialog);
+        QCOMPARE(iface->role(), QAccessible::Dialog);
+        QCOMPARE(iface->text(QAccessible::Name), title);
+        QVERIFY(dialog->close());
     }
 }
 

@@ -136,22 +136,14 @@ void MainWindowTest::nothingMovesWhenTheWindowGrows() {
 void MainWindowTest::menuTreeIsExact() {
     auto game = uitest::startGame();
     const QStringList expected = {
-        QStringLiteral("Опции"),
-        QStringLiteral("  Доска"),
-        QStringLiteral("    Фотмат"),
-        QStringLiteral("      Вариант 1"),
-        QStringLiteral("      Вариант 2"),
-        QStringLiteral("    Цвет"),
-        QStringLiteral("      Цвет 1"),
-        QStringLiteral("      Цвет 2"),
-        QStringLiteral("      Цвет 3"),
-        QStringLiteral("      Цвет 4"),
-        QStringLiteral("      Цвет 5"),
-        QStringLiteral("      Цвет 6"),
-        QStringLiteral("  Конь"),
-        QStringLiteral("    Вариант 1"),
-        QStringLiteral("    Вариант 2"),
-        QStringLiteral("Правила"),
+        QStringLiteral("Опции"),           QStringLiteral("  Доска"),
+        QStringLiteral("    Фотмат"),      QStringLiteral("      Вариант 1"),
+        QStringLiteral("      Вариант 2"), QStringLiteral("    Цвет"),
+        QStringLiteral("      Цвет 1"),    QStringLiteral("      Цвет 2"),
+        QStringLiteral("      Цвет 3"),    QStringLiteral("      Цвет 4"),
+        QStringLiteral("      Цвет 5"),    QStringLiteral("      Цвет 6"),
+        QStringLiteral("  Конь"),          QStringLiteral("    Вариант 1"),
+        QStringLiteral("    Вариант 2"),   QStringLiteral("Правила"),
         QStringLiteral("О программе"),
     };
     QCOMPARE(menuTree(*game), expected);

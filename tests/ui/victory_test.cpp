@@ -1,6 +1,7 @@
 // A whole tour clicked square by square, the victory dialog it ends with, and
 // the main window refusing input while the dialog is open.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
@@ -50,6 +51,10 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(QApplication::activeModalWidget(), dialog);
+    // A screen reader announces it as an alert, by its title.
+    QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(dialog);
+    QCOMPARE(announced->role(), QAccessible::AlertMessage);
+    QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Победа!!!"));
 
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("message"));
     QVERIFY(label != nullptr);
@@ -75,7 +80,8 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     QTRY_VERIFY(dialog->isVisible());
 
     ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());
-    QVERIFY(finalSquare->isEnabled());
+    QVERIFY(
+        !finalSquare->testAttribute(Qt::WA_ForceDisabled));  // offered: only the dialog stops it
     QSignalSpy squareClicks(finalSquare, &QAbstractButton::clicked);
     QSignalSpy resetClicks(qobject_cast<QAbstractButton*>(resetButton(*game)),
                            &QAbstractButton::clicked);
@@ -85,8 +91,11 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     QCOMPARE(resetClicks.count(), 0);
     QCOMPARE(game->tour().moveCount(), 100);
     QVERIFY(dialog->isVisible());
-    // The main window keeps its look: the offered square is not greyed.
-    QVERIFY(finalSquare->isEnabled());
+    // Disabled as a whole, so that a screen reader's presses are refused too,
+    // the main window keeps its look: the offered square is drawn by its own
+    // flag, still set.
+    QVERIFY(!game->isEnabled());
+    QVERIFY(!finalSquare->testAttribute(Qt::WA_ForceDisabled));
 }
 
 void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# The built game as a screen reader drives it over the accessibility bus, on a
+# headless Wayland compositor, and under a window manager that adds a frame.
+# Each case runs in its own D-Bus session, with its own accessibility bus.
+#
+# Usage: session_test.sh CASE GAME SEND_CLOSE
+set -euo pipefail
+if [ -z "${KT_OWN_SESSION_BUS:-}" ]; then
+  exec dbus-run-session -- env KT_OWN_SESSION_BUS=1 bash "$0" "$@"
+fi
+
+case_name=$1
+game_binary=$2
+send_close=$3
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/lib.sh"
+
+# Ends what this test started besides the games: the accessibility bus and
+# its registry, the compositor, the window manager (all carry the mark), then
+# what lib.sh ends.
+end_session() {
+  local pid
+  for pid in $(marked_processes); do kill "$pid" 2>/dev/null || true; done
+  poll 5 test -z "$(marked_processes)" || for pid in $(marked_processes); do
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  cleanup
+}
+trap end_session EXIT
+
+# bus_named NAME: whether a program owns NAME on the session bus (asking does
+# not start one).
+bus_named() {
+  dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
+# The screen reader's client library talks to this bus; the game reports to it.
+start_accessibility_bus() {
+  env "$mark" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+    >"$work/at-spi.log" 2>&1 &
+  poll 20 bus_named org.a11y.Bus ||
+    fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=1
+}
+
+# screen_reader NAME PID CHECK [ARG...]: runs a check of screen_reader.py in the
+# background; its output goes to $work/NAME.log, its status to $work/NAME.done.
+screen_reader() {
+  local name=$1
+  shift
+  (
+    status=0
+    timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$@" \
+      >"$work/$name.log" 2>&1 || status=$?
+    echo "$status" >"$work/$name.done"
+  ) &
+}
+
+reader_ready_or_done() { grep -q '^READY' "$work/$1.log" || test -s "$work/$1.done"; }
+
+# expect_reader NAME: waits for the check to end and fails with its output
+# unless it passed.
+expect_reader() {
+  poll 170 test -s "$work/$1.done" || fail "$1: the screen reader does not end"
+  cat "$work/$1.log"
+  [ "$(cat "$work/$1.done")" -eq 0 ] || fail "$1: the screen reader failed (see above)"
+}
+
+# A whole tour pressed square by square ends in the victory dialog, announced
+# as a dialog (or an alert) with its message.
+a11y_whole_tour() {
+  start_xvfb
+  start_accessibility_bus
+  start_game game
+  expect_board "$game" >/dev/null
+  screen_reader tour "$game" whole_tour
+  expect_reader tour
+}
+
+# While a dialog is open, presses on a square, an option item and the menu
+# bar's commands change nothing, and the main window's close box does nothing;
+# once the dialog is closed, the same presses work.
+dialog_blocks_input() {
+  local title=$1 board before dialog
+  start_xvfb
+  start_accessibility_bus
+  start_game game
+  board=$(expect_board "$game")
+  screen_reader blocks "$game" dialog_blocks "$title"
+  poll 60 reader_ready_or_done blocks
+  grep -q '^READY' "$work/blocks.log" || expect_reader blocks
+
+  poll 20 dialog_shown "$title" || fail "the dialog has no window"
+  dialog=$(dialog_shown "$title")
+  before=$(geometry "$board")
+  close_window "$board"
+  sleep 0.5  # the window would shrink within 250 ms, then close
+  running "$game" || fail "the close box ended the game while the dialog was open"
+  [ "$(geometry "$board")" = "$before" ] && grep -qx "$board" <<<"$(mapped_windows "$game")" ||
+    fail "the close box changed the main window while the dialog was open"
+
+  close_window "$dialog"
+  poll 20 sh -c '! xwininfo -id "$1" 2>/dev/null | grep -q IsViewable' _ "$dialog" ||
+    fail "the dialog's close box does not close it"
+  expect_reader blocks
+}
+a11y_about_blocks_input() { dialog_blocks_input "О программе"; }
+a11y_rules_blocks_input() { dialog_blocks_input "Правила игры."; }
+
+# dialog_shown TITLE: the id of the game's mapped window of that title.
+dialog_shown() {
+  local id
+  for id in $(mapped_windows "$game"); do
+    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id" && return 0
+  done
+  return 1
+}
+
+# The option items read as checkable, the chosen one in each group checked
+# and disabled, after a few choices.
+a11y_option_states() {
+  start_xvfb
+  start_accessibility_bus
+  start_game game
+  expect_board "$game" >/dev/null
+  screen_reader options "$game" option_states
+  expect_reader options
+}
+
+# A headless Weston and no X server: the game comes up on Wayland, takes
+# moves, and refuses a second start with its message. Closing cannot be asked
+# for here: the headless compositor has no input device to click the close
+# box with, and Wayland lets no other client close a window.
+wayland_session() {
+  unset DISPLAY
+  export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
+  env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+  poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "Weston did not start: $(cat "$work/weston.log")"
+  start_accessibility_bus
+
+  start_game first
+  screen_reader moves "$first" moves
+  expect_reader moves
+
+  start_game second
+  screen_reader refusal "$second" refusal
+  expect_reader refusal
+  poll 20 ended second || fail "the second start does not end after OK"
+  [ "$(status_of second)" -eq 1 ] ||
+    fail "the refused start ends with status $(status_of second): $(tail -n 30 "$work/second.err")"
+  running "$first" || fail "the first game ended: $(cat "$work/first.err")"
+}
+
+# Under Openbox, which frames windows, the frame stands in the middle of the
+# screen, to the pixel.
+openbox_centred() {
+  start_xvfb
+  env "$mark" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  poll 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "Openbox did not start: $(cat "$work/openbox.log")"
+  start_game game
+  local id
+  id=$(window_of "$game") || fail "no window$(stderr_note "$game")"
+  poll 10 frame_centred "$id" || fail "the frame is not centred: $(frame_geometry "$id")"
+}
+
+# frame_geometry ID: "x y width height" of the window with its frame.
+frame_geometry() {
+  local x y w h left right top bottom
+  read -r x y w h < <(geometry "$1")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= *//p' | tr -d ',')
+  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0}))" \
+    "$((h + ${top:-0} + ${bottom:-0}))"
+}
+
+# Centred within a pixel on the 1280 x 1024 screen, and framed.
+frame_centred() {
+  local x y w h cw
+  read -r x y w h < <(frame_geometry "$1")
+  read -r _ _ cw _ < <(geometry "$1")
+  [ "$w" -gt "$cw" ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
+    [ $((2 * y + h - 1024)) -ge -2 ] && [ $((2 * y + h - 1024)) -le 2 ]
+}
+
+"$case_name"

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace ui {
+
+// Tells assistive technology that the dialogs are dialogs and the victory
+// message an alert; to the toolkit they are plain windows, which a screen
+// reader would take for a filler. Only the role changes: the name is the
+// title, the texts are the labels inside. Safe to call more than once.
+void useAccessibleDialogRoles();
+
+}  // namespace ui
