@@ -52,7 +52,6 @@ class Tour {
     const Square& square(int n) const;
     int moveCount() const { return moveCount_; }
     int knightSquare() const { return knightSquare_; }
-    const TourPictures& pictures() const { return pictures_; }
 
     // The player clicks square n. A square that is not clickable ignores it.
     ClickResult click(int n);

@@ -19,7 +19,6 @@ class GraphicalButton : public QAbstractButton {
 
     void setBackColour(options::SystemColour colour);
     void setPicture(Artwork artwork);
-    options::SystemColour backColour() const { return backColour_; }
     Artwork picture() const { return picture_; }
 
     QSize sizeHint() const override;

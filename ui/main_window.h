@@ -32,7 +32,6 @@ class MainWindow : public QMainWindow {
 
     const engine::Tour& tour() const { return tour_; }
     const options::Appearance& appearance() const { return appearance_; }
-    BoardView* board() const { return board_; }
     GraphicalButton* square(int n) const;
     VictoryDialog* victoryDialog() const { return victory_; }
 
