@@ -44,12 +44,11 @@ void Tour::newGame() {
     lockTo(startSquare);
 }
 
-// Clicking the knight before its first move shows where it may jump.
+// Clicking the knight before its first move shows where it may jump; nothing
+// but square 1 has been visited yet.
 void Tour::offerFirstMoves() {
     for (int t : knightTargets(startSquare)) {
-        if (!square(t).visited()) {
-            at(t).clickable = true;
-        }
+        at(t).clickable = true;
     }
 }
 
@@ -75,7 +74,8 @@ bool Tour::registerMove(int n) {
     return completed;
 }
 
-// The square the knight came from is always among them, so it loses the knight.
+// After a move the square the knight came from is always among them, so it
+// loses the knight.
 void Tour::markNeighboursOf(int n) {
     for (int t : knightTargets(n)) {
         Square& target = at(t);

@@ -39,8 +39,9 @@ struct ClickResult {
 // is not detected. The move that visits the last square completes the tour: the
 // board is repainted as at a new game (the move numbers stay) before the
 // neighbours are marked, and the knight's square stays clickable; clicking it
-// again completes the tour again. Clicking the knight's square never adds a
-// move, but it gives the square the current knight picture.
+// again completes the tour again. Clicking the knight's square after a move
+// never adds a move, but it gives the square the current knight picture;
+// clicking it on square 1 before the first move only offers the targets.
 //
 // A square keeps the picture it was given until it is given another, so a
 // change of pictures shows only where pictures are handed out next.

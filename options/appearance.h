@@ -7,7 +7,7 @@
 
 namespace options {
 
-// Menu "Фотмат": "Вариант 1" is the wooden board, whose visited squares show
+// Menu "Фотмат" (so spelled): "Вариант 1" is the wooden board, whose visited squares show
 // their plain colour; "Вариант 2" the plain board, whose visited squares are
 // crossed out and whose colour is fixed to "Цвет 1".
 enum class BoardFormat { Wooden, Plain };

@@ -1,14 +1,12 @@
 #include "button_pictures.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QStyle>
 #include <QStyleOption>
 #include <map>
 #include <tuple>
-#include <utility>
-
-#include "picture_library.h"
 
 namespace ui {
 namespace {
@@ -35,6 +33,12 @@ const QPixmap& buttonPixmap(Artwork artwork, bool enabled, const QStyle& style,
     // The greyed look is tinted with the disabled window colour, so a new
     // colour scheme makes it anew.
     static std::map<std::tuple<Artwork, bool, QRgb>, QPixmap> cache;
+    // Pixmaps must not outlive the application; a later one makes them anew.
+    static const bool clearedWithApplication = [] {
+        qAddPostRoutine([] { cache.clear(); });
+        return true;
+    }();
+    (void)clearedWithApplication;
     const QRgb tint =
         enabled ? QRgb{0} : palette.color(QPalette::Disabled, QPalette::Window).rgba();
     const auto key = std::make_tuple(artwork, enabled, tint);

@@ -9,6 +9,7 @@
 
 #include "about_dialog.h"
 #include "board_view.h"
+#include "contact_label.h"
 #include "fonts.h"
 #include "frame_centring.h"
 #include "graphical_button.h"
@@ -69,7 +70,8 @@ void MainWindow::buildControls(QWidget* surface) {
     reset->setFont(resetFont());
     reset->setBackColour(options::SystemColour::ActiveBorder);
     reset->setPicture(Artwork::ResetFace);
-    connect(reset, &GraphicalButton::clicked, this, [this] { play([this] { tour_.newGame(); }); });
+    connect(reset, &GraphicalButton::clicked, this,
+            [this] { changeAndShow([this] { tour_.newGame(); }); });
     setTabOrder(board_->square(engine::squareCount), reset);
 
     auto* contact = new ContactLabel(contactAddress, surface);
@@ -85,6 +87,7 @@ void MainWindow::buildMenus() {
     QMenu* boardMenu =
         addSubmenu(optionsMenu, QStringLiteral("boardMenu"), QStringLiteral("Доска"));
 
+    // "Фотмат" is the menu's own spelling, kept as players know it.
     QMenu* formatMenu =
         addSubmenu(boardMenu, QStringLiteral("formatMenu"), QStringLiteral("Фотмат"));
     for (const auto& [number, format] :
@@ -118,9 +121,9 @@ void MainWindow::buildMenus() {
     addCommand(QStringLiteral("about"), QStringLiteral("О программе"), &MainWindow::openAbout);
 }
 
-QAction* MainWindow::addOptionItem(QMenu* menu, const QString& name, const QString& caption,
-                                   std::function<options::ItemState()> state,
-                                   std::function<void()> choose) {
+void MainWindow::addOptionItem(QMenu* menu, const QString& name, const QString& caption,
+                               std::function<options::ItemState()> state,
+                               std::function<void()> choose) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setCheckable(true);
@@ -128,13 +131,12 @@ QAction* MainWindow::addOptionItem(QMenu* menu, const QString& name, const QStri
         // A screen reader may trigger it while a dialog is open: then nothing
         // changes, and the item takes back the check mark the trigger toggled.
         if (isEnabled()) {
-            play(choose);
+            changeAndShow(choose);
         } else {
             showState();
         }
     });
     optionItems_.push_back({action, std::move(state)});
-    return action;
 }
 
 // A command on the menu bar itself: clicking the word runs it.
@@ -169,7 +171,7 @@ void MainWindow::clickSquare(int n) {
     }
 }
 
-void MainWindow::play(const std::function<void()>& change) {
+void MainWindow::changeAndShow(const std::function<void()>& change) {
     change();
     showState();
 }

@@ -43,13 +43,13 @@ class MainWindow : public QMainWindow {
   private:
     void buildControls(QWidget* surface);
     void buildMenus();
-    QAction* addOptionItem(QMenu* menu, const QString& name, const QString& caption,
-                           std::function<options::ItemState()> state, std::function<void()> choose);
+    void addOptionItem(QMenu* menu, const QString& name, const QString& caption,
+                       std::function<options::ItemState()> state, std::function<void()> choose);
     void addCommand(const QString& name, const QString& caption, void (MainWindow::*open)());
 
     void clickSquare(int n);
     // Runs one change of the game and shows its outcome.
-    void play(const std::function<void()>& change);
+    void changeAndShow(const std::function<void()>& change);
     void showState();
 
     void showVictory();

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 
@@ -45,14 +44,6 @@ void VictoryDialog::dismiss() {
 void VictoryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     dismiss();
-}
-
-void VictoryDialog::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();  // not a cancel: the dialog stays
-        return;
-    }
-    DialogWindow::keyPressEvent(event);
 }
 
 void VictoryDialog::showEvent(QShowEvent* event) {

@@ -7,7 +7,7 @@ namespace ui {
 class GraphicalButton;
 
 // "Победа!!!": made once, then hidden and shown again where the player left it.
-// OK and the close box hide it; Escape does nothing.
+// OK and the close box hide it; Escape does nothing, as it is no cancel.
 class VictoryDialog : public DialogWindow {
     Q_OBJECT
   public:
@@ -18,7 +18,6 @@ class VictoryDialog : public DialogWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:

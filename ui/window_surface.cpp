@@ -1,6 +1,6 @@
 #include "window_surface.h"
 
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "picture_library.h"
@@ -24,24 +24,6 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     if (!sea.isNull() && seaRect.intersects(event->rect())) {
         painter.drawPixmap(0, 0, sea);
     }
-}
-
-ContactLabel::ContactLabel(const QString& address, QWidget* parent) : QLabel(address, parent) {
-    setObjectName(QStringLiteral("contact"));
-    setTextFormat(Qt::PlainText);
-    setAttribute(Qt::WA_TranslucentBackground);
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colourOf(options::SystemColour::InactiveBorder, p));
-    setPalette(p);
-    setCursor(Qt::ArrowCursor);
-    adjustSize();
-}
-
-void ContactLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit clicked();
-    }
-    QLabel::mouseReleaseEvent(event);
 }
 
 }  // namespace ui

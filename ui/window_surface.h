@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLabel>
 #include <QWidget>
 
 namespace ui {
@@ -14,19 +13,6 @@ class WindowSurface : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-};
-
-// The contact address: plain text over the background, clickable.
-class ContactLabel : public QLabel {
-    Q_OBJECT
-  public:
-    ContactLabel(const QString& address, QWidget* parent);
-
-  signals:
-    void clicked();
-
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace ui

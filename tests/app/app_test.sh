@@ -165,7 +165,7 @@ EOF
     board=$(expect_board "$game")
     before=$(mapped_windows "$game")
     read -r x y w h < <(geometry "$board")
-    # Label10 starts at 432,464 of the client area, below the menu bar.
+    # The contact address starts at 432,464 of the client area, below the menu bar.
     xdotool mousemove --window "$board" 440 $((h - board_height + 470)) click 1
     if [ "$bin" = failing-bin ]; then
       poll 10 test -s "$work/asked" || fail "the click did not ask the desktop to open anything"

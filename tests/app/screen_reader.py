@@ -215,7 +215,7 @@ def check_whole_tour(pid):
 
     alert = wait_for("the victory dialog",
                      lambda: [w for w in showing_windows(app) if w.name == "Победа!!!"])[0]
-    if alert.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT):
+    if alert.getRole() != pyatspi.ROLE_ALERT:
         raise Fault("the victory dialog is announced as %s" % alert.getRoleName())
     inside = {n.name: n for n in descendants(alert)}
     if "Поздравляю! Вы добились желаемого результата!!!" not in inside:

@@ -40,5 +40,5 @@ licence=$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")
 [ -n "$licence" ] && [ "$quoted" = "$licence" ] \
   || fail "the Expat text of the copyright file differs from LICENSE"
 grep -qxF "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$doc/copyright" \
-  || fail "the copyright file does not name the holder of LICENSE"
+  || fail "the copyright file does not name whom LICENSE names"
 echo "changelog, manual page and copyright file are in order"

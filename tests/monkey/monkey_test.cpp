@@ -126,8 +126,7 @@ void Monkey::step() {
         clickAt(game->findChild<QWidget*>(QStringLiteral("contact")), QPoint(3, 3));
         QCOMPARE(mail.opened, before + 1);
     } else {
-        // The close box does nothing while a dialog is open, and here none is:
-        // so only check that a dialog-free window is not closed by a poke elsewhere.
+        // A click on the background, between the controls, changes nothing.
         clickAt(game->centralWidget(), QPoint(5, 5));
         verifyBoard("click on the background");
     }

@@ -122,7 +122,7 @@ class BoardLookTest : public QObject {
     void init();
 
     void frameShowsAroundTheBoardOnly();
-    void knightOnA1AndTheSameWoodOnEverySquare();
+    void knightOnSquareOneAndTheSameWoodOnEverySquare();
     void greyedSquareBesideAnOfferedOne();
     void backgroundBeyondThePictureWhenTheWindowGrows();
     void everyColourItemRecoloursTheSquares();
@@ -168,7 +168,7 @@ void BoardLookTest::frameShowsAroundTheBoardOnly() {
     }
 }
 
-void BoardLookTest::knightOnA1AndTheSameWoodOnEverySquare() {
+void BoardLookTest::knightOnSquareOneAndTheSameWoodOnEverySquare() {
     auto game = uitest::startGame();
     const QImage client = uitest::clientPicture(*game);
     QVERIFY(showsPicture(squarePicture(client, 1), asset("knight1")));
@@ -177,14 +177,14 @@ void BoardLookTest::knightOnA1AndTheSameWoodOnEverySquare() {
     const QImage reference = squarePicture(client, 2).copy(1, 1, 31, 31);
     for (int n = 3; n <= 100; ++n) {
         QVERIFY2(squarePicture(client, n).copy(1, 1, 31, 31) == reference,
-                 qPrintable(QStringLiteral("a%1").arg(n)));
+                 qPrintable(QStringLiteral("square %1").arg(n)));
     }
     QVERIFY(lookOf(reference).lightnessSpread > 0.01);  // wood grain, not a flat colour
 }
 
 void BoardLookTest::greyedSquareBesideAnOfferedOne() {
     auto game = uitest::startGame();
-    uitest::clickSquare(*game, 1);  // offers a13 and a22
+    uitest::clickSquare(*game, 1);  // offers squares 13 and 22
     QVERIFY(game->square(13)->isEnabled());
     QVERIFY(!game->square(12)->isEnabled());
     const QImage client = uitest::clientPicture(*game);
@@ -253,7 +253,7 @@ void BoardLookTest::formatTwoShowsCrossesAndPlainSquares() {
     choose(*game, "colour3");  // a colour other than the one format 2 forces
     choose(*game, "format2");
     uitest::clickSquare(*game, 1);
-    uitest::clickSquare(*game, 13);  // a1 is now a visited knight target of a13
+    uitest::clickSquare(*game, 13);  // square 1 is now a visited knight target of square 13
     const QImage client = uitest::clientPicture(*game);
 
     // The cross, 28 × 25, with a margin of back colour: 2 pixels left, 4 above.
@@ -273,7 +273,7 @@ void BoardLookTest::formatTwoShowsCrossesAndPlainSquares() {
     for (int n : {5, 25, 34, 100}) {
         QCOMPARE(game->square(n)->isEnabled(), n != 100);
         QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), tooltipColour),
-                 qPrintable(QStringLiteral("a%1").arg(n)));
+                 qPrintable(QStringLiteral("square %1").arg(n)));
     }
     QVERIFY(showsPicture(squarePicture(client, 13), asset("knight1")));
 }
@@ -307,7 +307,7 @@ void BoardLookTest::squaresFollowThePalette() {
     const QImage client = uitest::clientPicture(*game);
     for (int n = 2; n <= 100; ++n) {
         QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), changed),
-                 qPrintable(QStringLiteral("a%1").arg(n)));
+                 qPrintable(QStringLiteral("square %1").arg(n)));
     }
 }
 

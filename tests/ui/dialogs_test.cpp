@@ -90,9 +90,9 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         QVERIFY2(uitest::isCentredOnScreen(*dialog), qPrintable(QString::number(opening)));
 
         // The main window refuses input: no square, no Reset, no menu bar.
-        QSignalSpy a1Clicks(game->square(1), &QAbstractButton::clicked);
+        QSignalSpy squareOneClicks(game->square(1), &QAbstractButton::clicked);
         uitest::click(game->square(1));
-        QCOMPARE(a1Clicks.count(), 0);
+        QCOMPARE(squareOneClicks.count(), 0);
         QVERIFY(!game->square(13)->isEnabled());
         clickCommand(*game, "about");
         clickCommand(*game, "rules");
@@ -107,7 +107,7 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
 
         // Input is given back.
         uitest::click(game->square(1));
-        QCOMPARE(a1Clicks.count(), 1);
+        QCOMPARE(squareOneClicks.count(), 1);
         QVERIFY(game->square(13)->isEnabled());
         uitest::click(game->findChild<QWidget*>(QStringLiteral("reset")));
         QVERIFY(!game->square(13)->isEnabled());

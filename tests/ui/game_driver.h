@@ -26,10 +26,10 @@ void click(QWidget* widget);
 void click(QWidget* widget, QPoint at);
 void clickSquare(ui::MainWindow& game, int n);
 
-// The squares of a whole tour from a1, in the order they are visited.
+// The squares of a whole tour from square 1, in the order they are visited.
 const std::vector<int>& tour();
 
-// Plays the first `moves` moves of tour(): the click on a1 that offers its
+// Plays the first `moves` moves of tour(): the click on square 1 that offers its
 // targets, then one click for each further square. The knight then stands on
 // tour()[moves - 1]; 100 completes the tour.
 void playTour(ui::MainWindow& game, std::size_t moves);

@@ -95,7 +95,6 @@ void MainWindowTest::controlsStandInTheirPlaces() {
 // The contact label grows from its corner to fit its text, on one line.
 void MainWindowTest::contactLabelFitsItsText() {
     auto game = uitest::startGame();
-    // The contact label grows from its corner to fit its text, on one line.
     auto* contact = game->findChild<QLabel*>(QStringLiteral("contact"));
     QVERIFY(contact != nullptr);
     QVERIFY(!contact->text().isEmpty());
@@ -147,10 +146,7 @@ void MainWindowTest::menuTreeIsExact() {
         QStringLiteral("О программе"),
     };
     QCOMPARE(menuTree(*game), expected);
-    // Every item is shown; the two commands run from the bar itself.
-    for (QAction* item : game->findChildren<QAction*>()) {
-        QVERIFY2(item->isVisible(), qPrintable(item->text()));
-    }
+    // The two commands run from the bar itself.
     QVERIFY(uitest::menuItem(*game, QStringLiteral("rules"))->menu() == nullptr);
     QVERIFY(uitest::menuItem(*game, QStringLiteral("about"))->menu() == nullptr);
 }

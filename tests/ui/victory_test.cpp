@@ -69,7 +69,7 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
 
     QVERIFY(uitest::isCentredOnScreen(*dialog));
 
-    // The board was repainted at move 100: a1 shows the knight again.
+    // The board was repainted at move 100: square 1 shows the knight again.
     QCOMPARE(game->square(1)->picture(), ui::Artwork::SolidKnight);
 }
 
