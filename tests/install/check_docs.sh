@@ -24,7 +24,9 @@ top=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
 [ "$top" = "$version" ] || fail "the changelog's top version is $top, the project's $version"
 
 # Both the reader a user runs and the typesetter alone, with every warning on.
-report=$(man --warnings -l "$manual" 2>&1 >/dev/null)
+# As a reader's UTF-8 terminal shows it: in the bare C locale man typesets for
+# ASCII, which has no Cyrillic letters for the menu names.
+report=$(LC_ALL=C.UTF-8 man --warnings -l "$manual" 2>&1 >/dev/null)
 [ -z "$report" ] || fail "man --warnings: $report"
 report=$(zcat "$manual" | groff -man -Tutf8 -ww -z 2>&1)
 [ -z "$report" ] || fail "groff -ww: $report"
