@@ -6,15 +6,12 @@
 #include <vector>
 
 #include "engine/knight_targets.h"
+#include "tour_fixture.h"
 
 using engine::knightTargets;
+using testing_support::targetsOf;
 
 namespace {
-
-std::vector<int> targetsOf(int n) {
-    const auto t = knightTargets(n);
-    return {t.begin(), t.end()};
-}
 
 int ring(int n) {
     const int r = engine::rowOf(n), c = engine::columnOf(n);
