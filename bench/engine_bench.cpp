@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/tour.h"
+#include "failed_run.h"
 #include "report.h"
 #include "tour_solver.h"
 
@@ -53,8 +54,8 @@ class Recorder : public benchmark::ConsoleReporter {
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.error_occurred) {
-                error = run.benchmark_name() + ": " + run.error_message;
+            if (const auto failure = bench::failureOf(run)) {
+                error = run.benchmark_name() + ": " + *failure;
             } else if (run.run_type == Run::RT_Iteration) {
                 nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e9 /
                                                     benchmark::GetTimeUnitMultiplier(run.time_unit);

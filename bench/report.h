@@ -3,11 +3,12 @@
 // What the benchmarks share: medians and percentiles, and their tables.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,11 +31,14 @@ inline double median(const std::vector<double>& samples) {
     return percentile(samples, 0.5);
 }
 
-// A number with a fixed count of decimals, for the result tables.
+// A number with a fixed count of decimals, for the result tables: always with
+// a decimal point, whatever the locale (Qt takes the user's at start-up), so
+// that every table reads alike and other programs can read it.
 inline std::string fixed(double value, int decimals) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
+    const auto written =
+        std::to_chars(std::begin(text), std::end(text), value, std::chars_format::fixed, decimals);
+    return std::string(text, written.ptr);
 }
 
 // Prints a result table and, given a path, writes it there too.

@@ -1,47 +1,67 @@
-# Shared by the set-up commands: install missing Debian packages, configure and
-# build a preset. Sourced, not run.
+# Shared by the set-up commands: install the Debian packages that
+# debian/control names, configure and build a preset. Sourced, not run.
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Packages to build and play.
-build_packages=(
-  cmake ninja-build g++ pkgconf
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-wayland
-  fonts-dejavu-core fonts-liberation2 fonts-urw-base35
-)
+# as_root COMMAND...: directly as root, otherwise through sudo.
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
 
-# Packages the test suite needs on top: GoogleTest, an X server for the real
-# program, a screen reader's client library with its own D-Bus session and
-# accessibility bus, a headless Wayland compositor, a window manager that adds
-# a frame, the validators for the desktop files and the Debian package, and
-# the manual page reader and typesetter.
-test_packages=(
-  libgtest-dev libgmock-dev
-  xvfb xauth xdotool x11-utils libxcb1-dev
-  dbus at-spi2-core python3-pyatspi weston openbox
-  desktop-file-utils appstream dpkg-dev file lintian
-  man-db groff-base
-  libbenchmark-dev
-)
+apt_install() {
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -q
+  as_root apt-get "$@"
+}
+
+# install_build_dependencies [PROFILE]: the Build-Depends of debian/control,
+# with the test-only ones (<!nocheck>) left out when PROFILE is nocheck.
+# Nothing is asked of apt when all are installed already.
+install_build_dependencies() {
+  local profile=() check=()
+  if [ $# -gt 0 ]; then
+    profile=(--build-profiles "$1")
+    check=(-P "$1")
+  fi
+  if command -v dpkg-checkbuilddeps >/dev/null &&
+    dpkg-checkbuilddeps "${check[@]}" "$root_dir/debian/control" 2>/dev/null; then
+    return 0
+  fi
+  echo "Installing the Debian packages that debian/control asks for${1:+ (profile $1)}"
+  apt_install build-dep -y -q --no-install-recommends "${profile[@]}" "$root_dir"
+}
+
+# The packages the game itself needs at run time, besides the libraries it
+# links: the Depends, Recommends and Suggests of the binary package in
+# debian/control, substitution variables and version constraints left out.
+runtime_packages() {
+  awk '
+    /^Package: knights-tour$/ { binary = 1 }
+    !binary || /^#/ { next }
+    /^[A-Za-z-]+:/ { wanted = /^(Depends|Recommends|Suggests):/; sub(/^[^:]*:/, "") }
+    wanted { print }
+  ' "$root_dir/debian/control" | tr ',' '\n' |
+    sed 's/|.*//; s/(.*)//; s/^ *//; s/ *$//' | grep -v -e '^$' -e '\$'
+}
 
 missing_packages() {
   local p
   for p in "$@"; do
-    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' \
-      || printf '%s\n' "$p"
+    dpkg-query -W -f='${Status}\n' "$p" 2>/dev/null | grep -q '^install ok installed$' ||
+      printf '%s\n' "$p"
   done
 }
 
-ensure_packages() {
+install_runtime_packages() {
   local missing
-  mapfile -t missing < <(missing_packages "$@")
+  mapfile -t missing < <(missing_packages $(runtime_packages))
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing Debian packages: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  apt_install install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # build_preset PRESET [TARGET...]: configure once, then build incrementally.

@@ -2,12 +2,13 @@
 # The built game under a bare X server, driven as a player would drive it,
 # and on a hostile desktop.
 #
-# Usage: app_test.sh CASE GAME SEND_CLOSE
+# Usage: app_test.sh CASE GAME [SEND_CLOSE]   (the close request is sent by the
+# cases that close a window)
 set -euo pipefail
 
 case_name=$1
 game_binary=$2
-send_close=$3
+send_close=${3:-}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 # The window appears, mapped, board-sized, centred, with an empty title, and

@@ -1,11 +1,19 @@
 # shellcheck shell=bash
 # Helpers for driving the built game under its own X server, as a player
-# would. Sourced by app_test.sh, not run.
+# would. Sourced by the test scripts, not run.
 #
-# Every test gets a private work directory, its own Xvfb on a free display,
-# its own XDG_RUNTIME_DIR (mode 0700) and its own TMPDIR, so that tests do not
-# see each other's lock nor that of a real session. Everything started here is
-# ended on exit.
+# Every test gets its own D-Bus session, a private work directory, its own
+# Xvfb on a free display, its own XDG_RUNTIME_DIR (mode 0700) and its own
+# TMPDIR, so that tests do not see each other's lock nor anything of the
+# desktop they are run from: its session and accessibility bus, its mail
+# program, its own game. Everything started here is ended on exit.
+
+# A session bus of the test's own, which ends with it; without one, libdbus
+# would start a bus on the test's display (dbus-launch) that outlives the game.
+if [ -z "${KT_OWN_SESSION_BUS:-}" ]; then
+  exec dbus-run-session -- env KT_OWN_SESSION_BUS=1 bash "$0" "$@"
+fi
+unset AT_SPI_BUS_ADDRESS
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kt-app.XXXXXX")
 mkdir -m 0700 "$work/runtime" "$work/tmp"

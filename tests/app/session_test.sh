@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
 # The built game as a screen reader drives it over the accessibility bus, on a
 # headless Wayland compositor, and under a window manager that adds a frame.
-# Each case runs in its own D-Bus session, with its own accessibility bus.
+# Each case runs in its own D-Bus session (lib.sh), with its own accessibility
+# bus.
 #
-# Usage: session_test.sh CASE GAME SEND_CLOSE
+# Usage: session_test.sh CASE GAME [SEND_CLOSE]   (for the cases that close a window)
 set -euo pipefail
-if [ -z "${KT_OWN_SESSION_BUS:-}" ]; then
-  exec dbus-run-session -- env KT_OWN_SESSION_BUS=1 bash "$0" "$@"
-fi
 
 case_name=$1
 game_binary=$2
-send_close=$3
+send_close=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/lib.sh"
 

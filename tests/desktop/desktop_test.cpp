@@ -42,7 +42,7 @@ class DesktopTest : public QObject {
     void init() {
         game = std::make_unique<ui::MainWindow>();
         game->showCentred();
-        QApplication::setActiveWindow(game.get());
+        game->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(game.get()));
     }
 

@@ -2,15 +2,15 @@
 # Checks a staged installation: every file where the desktop looks for it, the
 # icons at their stated sizes, and the launcher naming the installed command
 # and icon.
-# Usage: check_layout.sh STAGE_DIR APP_ID
+# Usage: check_layout.sh STAGE_DIR APP_ID BINDIR with-documents|without-documents
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/expected_files.sh"
-stage=$1 app_id=$2
+stage=$1 app_id=$2 bindir=$3 documents=$4
 
 while read -r path; do
   [ -f "$stage/$path" ] || fail "$path is not installed"
-done < <(expected_files "$app_id" bin)
-[ -x "$stage/bin/knights-tour" ] || fail "bin/knights-tour is not executable"
+done < <(expected_files "$app_id" "$bindir" "$documents")
+[ -x "$stage/$bindir/knights-tour" ] || fail "$bindir/knights-tour is not executable"
 
 for size in "${icon_sizes[@]}"; do
   icon="$stage/share/icons/hicolor/${size}x${size}/apps/knights-tour.png"
@@ -23,7 +23,7 @@ exec_line=$(sed -n 's/^Exec=//p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -n "$exec_line" ] || fail "the launcher has no Exec line"
 command=${exec_line%% *}
-[ -x "$stage/bin/$command" ] || fail "the launcher runs '$command', not an installed command"
+[ -x "$stage/$bindir/$command" ] || fail "the launcher runs '$command', not an installed command"
 [ -f "$stage/share/icons/hicolor/48x48/apps/$icon_name.png" ] \
   || fail "the launcher's icon '$icon_name' is not in the hicolor theme"
 echo "installed layout is complete"

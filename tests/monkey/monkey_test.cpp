@@ -195,7 +195,7 @@ void Monkey::openDialogAndPokeTheWindow(const char* command) {
     QPointer<QWidget> closing = dialog;
     dialog->close();
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QTRY_VERIFY(closing.isNull());  // About and rules go when closed
+    QVERIFY(QTest::qWaitFor([&] { return closing.isNull(); }));  // About and rules go when closed
 }
 
 // A click anywhere on the main window while a dialog is open changes nothing.

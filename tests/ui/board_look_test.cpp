@@ -213,7 +213,8 @@ void BoardLookTest::backgroundBeyondThePictureWhenTheWindowGrows() {
         QVERIFY(client.pixelColor(x, 483) != desktopBlue);
     }
     game->resize(game->width() + 100, game->height() + 60);
-    QTRY_COMPARE(game->centralWidget()->size(), QSize(640, 544));
+    (void)QTest::qWaitFor([&] { return game->centralWidget()->size() == QSize(640, 544); });
+    QCOMPARE(game->centralWidget()->size(), QSize(640, 544));
     client = uitest::clientPicture(*game);
     QVERIFY(allOf(client, QRect(543, 0, 97, 544), desktopBlue));
     QVERIFY(allOf(client, QRect(0, 485, 640, 59), desktopBlue));
@@ -302,8 +303,12 @@ void BoardLookTest::squaresFollowThePalette() {
     p.setColor(QPalette::ToolTipBase, changed);
     QApplication::setPalette(p);
     // The change reaches the widgets through the event queue, as the desktop's does.
-    QTRY_COMPARE(uitest::clientPicture(*game).pixelColor(uitest::expectedSquareRect(2).center()),
-                 changed);
+    (void)QTest::qWaitFor([&] {
+        return uitest::clientPicture(*game).pixelColor(uitest::expectedSquareRect(2).center()) ==
+               changed;
+    });
+    QCOMPARE(uitest::clientPicture(*game).pixelColor(uitest::expectedSquareRect(2).center()),
+             changed);
     const QImage client = uitest::clientPicture(*game);
     for (int n = 2; n <= 100; ++n) {
         QVERIFY2(allOf(squarePicture(client, n), QRect(1, 1, 31, 22), changed),
@@ -320,7 +325,8 @@ void BoardLookTest::greyedWoodFollowsThePalette() {
     QPalette p = testPalette_;
     p.setColor(QPalette::Disabled, QPalette::Window, QColor(250, 250, 250));
     QApplication::setPalette(p);
-    QTRY_VERIFY(uitest::clientPicture(*game).pixelColor(middle) != before);
+    QVERIFY(
+        QTest::qWaitFor([&] { return uitest::clientPicture(*game).pixelColor(middle) != before; }));
 }
 
 QTEST_MAIN(BoardLookTest)

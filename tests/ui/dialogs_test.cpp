@@ -78,7 +78,7 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         clickCommand(*game, command.toLatin1().constData());
         QCOMPARE(dialogsNamed(*game, name).size(), 1);
         QPointer<QWidget> dialog = dialogsNamed(*game, name).front();
-        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
         QVERIFY(dialog->isWindow());
         QVERIFY(dialog->isEnabled());
         QCOMPARE(QApplication::activeModalWidget(), dialog.data());
@@ -102,7 +102,8 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
 
         dialog->move(dialog->pos() + QPoint(40, 25));  // the next one is centred again
         QVERIFY(dialog->close());
-        QTRY_VERIFY(dialog.isNull());  // destroyed; the next opening makes a new one
+        QVERIFY(QTest::qWaitFor(
+            [&] { return dialog.isNull(); }));  // destroyed; the next opening makes a new one
         QVERIFY(QApplication::activeModalWidget() == nullptr);
 
         // Input is given back.
@@ -132,7 +133,7 @@ void DialogsTest::mainWindowKeepsItsLookAndFocus() {
     clickCommand(*game, command.toLatin1().constData());
     QWidget* dialog = QApplication::activeModalWidget();
     QVERIFY(dialog != nullptr);
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
     QVERIFY(!game->isEnabled());
     QVERIFY(game->grab().toImage() == before);
 
@@ -217,7 +218,7 @@ void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
     auto game = uitest::startGame();
     clickCommand(*game, "rules");
     QPointer<QWidget> rules = game->findChild<QWidget*>(QStringLiteral("rulesDialog"));
-    QTRY_VERIFY(rules->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return rules->isVisible(); }));
     QVERIFY(!game->close());
     QTest::qWait(20);
     QVERIFY(game->isVisible());
@@ -226,10 +227,10 @@ void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
 
     // With the victory dialog open as well.
     QVERIFY(rules->close());
-    QTRY_VERIFY(rules.isNull());
+    QVERIFY(QTest::qWaitFor([&] { return rules.isNull(); }));
     uitest::playTour(*game, 100);
     QWidget* victory = game->findChild<QWidget*>(QStringLiteral("victoryDialog"));
-    QTRY_VERIFY(victory->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return victory->isVisible(); }));
     QVERIFY(!game->close());
     QTest::qWait(20);
     QVERIFY(game->isVisible());
@@ -239,7 +240,7 @@ void DialogsTest::closeBoxIgnoredWhileADialogIsOpen() {
 void DialogsTest::closingAlreadyMinimisedEndsAtOnce() {
     auto game = uitest::startGame();
     game->showMinimized();
-    QTRY_VERIFY(game->isMinimized());
+    QVERIFY(QTest::qWaitFor([&] { return game->isMinimized(); }));
     QVERIFY(game->close());
     QVERIFY(!game->isVisible());
 }
@@ -248,9 +249,9 @@ void DialogsTest::closingShrinksTheWindowThenEndsTheProgram() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 100);  // a finished tour leaves the hidden victory dialog behind
     QWidget* victory = game->findChild<QWidget*>(QStringLiteral("victoryDialog"));
-    QTRY_VERIFY(victory->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return victory->isVisible(); }));
     uitest::click(victory->findChild<QWidget*>(QStringLiteral("ok")));
-    QTRY_VERIFY(!victory->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !victory->isVisible(); }));
 
     // What the window goes through, in order (a minimised window is also
     // told by the desktop that it is hidden; that is not its closing).

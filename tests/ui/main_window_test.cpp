@@ -125,7 +125,8 @@ void MainWindowTest::nothingMovesWhenTheWindowGrows() {
         before << w->geometry();
     }
     game->resize(game->width() + 200, game->height() + 100);
-    QTRY_COMPARE(game->centralWidget()->size(), QSize(740, 584));
+    (void)QTest::qWaitFor([&] { return game->centralWidget()->size() == QSize(740, 584); });
+    QCOMPARE(game->centralWidget()->size(), QSize(740, 584));
     for (qsizetype i = 0; i < controls.size(); ++i) {
         QVERIFY2(controls[i]->geometry() == before[i], qPrintable(controls[i]->objectName()));
     }
@@ -191,12 +192,13 @@ void MainWindowTest::menuItemChosenWithTheMouse() {
     const QString next[] = {QStringLiteral("boardMenu"), QStringLiteral("formatMenu"),
                             QStringLiteral("format2")};
     for (std::size_t i = 0; i < std::size(path); ++i) {
-        QTRY_VERIFY2(path[i]->isVisible(), qPrintable(path[i]->objectName()));
+        QVERIFY2(QTest::qWaitFor([&] { return path[i]->isVisible(); }),
+                 qPrintable(path[i]->objectName()));
         QAction* item = uitest::menuItem(*game, next[i]);
         uitest::click(path[i], path[i]->actionGeometry(item).center());
     }
     // Board format 2 was chosen: a new game, and the menus closed.
-    QTRY_VERIFY(!path[0]->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !path[0]->isVisible(); }));
     QVERIFY(uitest::menuItem(*game, QStringLiteral("format2"))->isChecked());
     QVERIFY(!uitest::menuItem(*game, QStringLiteral("format2"))->isEnabled());
     QVERIFY(uitest::menuItem(*game, QStringLiteral("format1"))->isEnabled());

@@ -42,7 +42,7 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QCOMPARE(game->tour().moveCount(), 100);
     QWidget* dialog = victoryDialog(*game);
     QVERIFY(dialog != nullptr);
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
     QVERIFY(dialog->isWindow());
     QVERIFY(dialog->isEnabled());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Победа!!!"));
@@ -65,7 +65,7 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(ok != nullptr);
     QCOMPARE(ok->text(), QStringLiteral("OK"));
     QCOMPARE(ok->geometry(), QRect(168, 48, 81, 25));
-    QTRY_VERIFY(ok->hasFocus());
+    QVERIFY(QTest::qWaitFor([&] { return ok->hasFocus(); }));
 
     QVERIFY(uitest::isCentredOnScreen(*dialog));
 
@@ -77,7 +77,7 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 100);
     QWidget* dialog = victoryDialog(*game);
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
 
     ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());
     QVERIFY(
@@ -102,13 +102,13 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 100);
     QPointer<QWidget> dialog = victoryDialog(*game);
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
     // Where the player leaves it is where it comes back.
     const QPoint leftAt = dialog->pos() + QPoint(31, -17);
     dialog->move(leftAt);
 
     uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
-    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
     QVERIFY(!dialog->isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
@@ -118,14 +118,14 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     QCOMPARE(squareClicks.count(), 1);
     QVERIFY(!dialog.isNull());  // the same dialog, kept hidden
     QCOMPARE(victoryDialog(*game), dialog.data());
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
     QCOMPARE(dialog->pos(), leftAt);
     QCOMPARE(game->tour().moveCount(), 100);
     QCOMPARE(QApplication::activeModalWidget(), dialog.data());
 
     // After OK again, Reset starts a new game.
     uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
-    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
     uitest::click(resetButton(*game));
     QCOMPARE(game->tour().moveCount(), 1);
     QCOMPARE(game->square(uitest::tour().back())->text(), QStringLiteral("0"));
@@ -135,13 +135,13 @@ void VictoryTest::closeBoxActsAsOkAndEscapeDoesNothing() {
     auto game = uitest::startGame();
     uitest::playTour(*game, 100);
     QPointer<QWidget> dialog = victoryDialog(*game);
-    QTRY_VERIFY(dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
 
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(dialog->isVisible());
 
     QVERIFY(!dialog->close());  // hidden, not destroyed
-    QTRY_VERIFY(!dialog->isVisible());
+    QVERIFY(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
     QTest::qWait(0);
     QVERIFY(!dialog.isNull());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
