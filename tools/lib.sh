@@ -56,12 +56,18 @@ missing_packages() {
   done
 }
 
-install_runtime_packages() {
+# install_packages PACKAGE...: those of them not installed yet.
+install_packages() {
   local missing
-  mapfile -t missing < <(missing_packages $(runtime_packages))
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing Debian packages: ${missing[*]}"
   apt_install install -y -q --no-install-recommends "${missing[@]}"
+}
+
+install_runtime_packages() {
+  # shellcheck disable=SC2046 # one package a word
+  install_packages $(runtime_packages)
 }
 
 # build_preset PRESET [TARGET...]: configure once, then build incrementally.
