@@ -2,7 +2,8 @@
 // address, menu choices, the About and rules dialogs opened and closed, and
 // whole tours now and then. After every event the window's board is checked
 // against the play model; while a dialog is open, clicks on the main window
-// must change nothing. Seeded: KT_MONKEY_SEED, KT_MONKEY_EVENTS.
+// must change nothing; however long the run, the widgets and objects of the
+// windows do not pile up. Seeded: KT_MONKEY_SEED, KT_MONKEY_EVENTS.
 
 #include <QAction>
 #include <QApplication>
@@ -55,6 +56,7 @@ class Monkey : public QObject {
     void dismissVictoryIfShown();
     void clickAt(QWidget* widget, QPoint at = {});
     void verifyBoard(const char* after);
+    void verifyNothingPilesUp();
     int pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); }
     bool chance(double p) { return std::bernoulli_distribution(p)(random); }
 
@@ -67,6 +69,7 @@ class Monkey : public QObject {
     int victoriesSeen = 0;
     int dialogsOpened = 0;
     int blockedClicks = 0;
+    qsizetype objectsAtRest = -1;
     bool touring = false;
 };
 
@@ -95,8 +98,8 @@ void Monkey::runMonkey() {
             return;
         }
     }
-    qInfo("%d victories, %d dialogs, %d clicks refused behind a dialog", victoriesSeen,
-          dialogsOpened, blockedClicks);
+    qInfo("%d victories, %d dialogs, %d clicks refused behind a dialog, %lld objects at rest",
+          victoriesSeen, dialogsOpened, blockedClicks, static_cast<long long>(objectsAtRest));
     QVERIFY(victoriesSeen > 0);
     QVERIFY(dialogsOpened > 0);
     QVERIFY(mail.opened > 0);
@@ -131,6 +134,7 @@ void Monkey::step() {
         verifyBoard("click on the background");
     }
     dismissVictoryIfShown();
+    verifyNothingPilesUp();
 }
 
 // Mostly the offered square with the fewest onward moves, so that tours get
@@ -260,6 +264,32 @@ void Monkey::verifyBoard(const char* after) {
                                  .arg(event)
                                  .arg(n)));
         }
+    }
+}
+
+// Between events, with no dialog open, the windows hold what they held after
+// the first victory (when the victory dialog has been made): a dialog, menu or
+// picture made for each event and never freed would show on a long run.
+void Monkey::verifyNothingPilesUp() {
+    if (victoriesSeen == 0 || QApplication::activeModalWidget() != nullptr) {
+        return;
+    }
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    qsizetype objects = windows.size();
+    for (QWidget* window : windows) {
+        objects += window->findChildren<QObject*>().size();
+    }
+    if (objectsAtRest < 0) {
+        objectsAtRest = objects;
+    }
+    // A little room for what is made once, on first use.
+    if (objects > objectsAtRest + 10) {
+        QFAIL(qPrintable(QStringLiteral("event %1, seed %2: %3 objects in the windows, %4 after "
+                                        "the first victory")
+                             .arg(event)
+                             .arg(seed)
+                             .arg(objects)
+                             .arg(objectsAtRest)));
     }
 }
 
