@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The Debian mirror and proxy this machine's apt uses, so that a root made
 # here fetches its packages the way the machine does (a local mirror, a
 # caching proxy). Sourced, not run.
@@ -97,7 +98,7 @@ apt_proxy_options() {
 # Fails when the files name no Debian archive; without a security archive the
 # root is made without it, and says so.
 mmdebstrap_sources() {
-  local release=$1 kind uri main= security=
+  local release=$1 kind uri main='' security=''
   shift
   while read -r kind uri; do
     case $kind in
