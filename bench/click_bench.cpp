@@ -117,10 +117,10 @@ int main(int argc, char* argv[]) {
           << " clicks) | time | share of a 60 Hz frame | goal | met |\n"
           << "|---|---|---|---|---|\n"
           << "| median | " << bench::fixed(med, 3) << " ms | "
-          << bench::fixed(100.0 * med / frameMs, 1) << " % | < 0.5 ms | "
-          << (med < 0.5 ? "yes" : "no") << " |\n"
+          << bench::fixed(100.0 * med / frameMs, 1) << " % | | |\n"
           << "| 99th percentile | " << bench::fixed(p99, 3) << " ms | "
-          << bench::fixed(100.0 * p99 / frameMs, 1) << " % | | |\n";
+          << bench::fixed(100.0 * p99 / frameMs, 1) << " % | ≤ 1.0 ms | "
+          << (p99 <= 1.0 ? "yes" : "no") << " |\n";
     bench::publish(table.str(), tablePath);
     return 0;
 }
