@@ -1,5 +1,6 @@
 // A monkey on the real window: random clicks on squares, Reset and the contact
-// address, menu choices, the About and rules dialogs opened and closed, and
+// address, menu choices (clicked through the menus, or triggered as a screen
+// reader does), the About and rules dialogs opened and closed, and
 // whole tours now and then. After every event the window's board is checked
 // against the play model; while a dialog is open, clicks on the main window
 // must change nothing; however long the run, the widgets and objects of the
@@ -8,8 +9,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
+#include <functional>
 #include <random>
 
 #include "engine/knight_targets.h"
@@ -51,6 +54,8 @@ class Monkey : public QObject {
     void step();
     void clickSquare();
     void chooseOption();
+    void clickThroughMenus(QAction* item);
+    void verifyOpenMenu(const QMenu* menu);
     void openDialogAndPokeTheWindow(const char* command);
     void clickWhileBlocked();
     void dismissVictoryIfShown();
@@ -69,6 +74,7 @@ class Monkey : public QObject {
     int victoriesSeen = 0;
     int dialogsOpened = 0;
     int blockedClicks = 0;
+    int menuClicks = 0;
     qsizetype objectsAtRest = -1;
     bool touring = false;
 };
@@ -98,11 +104,15 @@ void Monkey::runMonkey() {
             return;
         }
     }
-    qInfo("%d victories, %d dialogs, %d clicks refused behind a dialog, %lld objects at rest",
-          victoriesSeen, dialogsOpened, blockedClicks, static_cast<long long>(objectsAtRest));
+    qInfo(
+        "%d victories, %d dialogs, %d clicks refused behind a dialog, %d items clicked in the "
+        "menus, %lld objects at rest",
+        victoriesSeen, dialogsOpened, blockedClicks, menuClicks,
+        static_cast<long long>(objectsAtRest));
     QVERIFY(victoriesSeen > 0);
     QVERIFY(dialogsOpened > 0);
     QVERIFY(mail.opened > 0);
+    QVERIFY(menuClicks > 0);
 }
 
 void Monkey::step() {
@@ -166,20 +176,87 @@ void Monkey::clickSquare() {
 void Monkey::chooseOption() {
     const int which = pick(0, 9);
     QString name;
+    std::function<void()> inModel;  // taken after the event: open menus show the state before it
     if (which < 6) {
-        model.clickColour(which + 1);
         name = QStringLiteral("colour%1").arg(which + 1);
+        inModel = [this, which] { model.clickColour(which + 1); };
     } else if (which < 8) {
-        model.clickFormat(which - 5);
         name = QStringLiteral("format%1").arg(which - 5);
+        inModel = [this, which] { model.clickFormat(which - 5); };
     } else {
-        model.clickKnight(which - 7);
         name = QStringLiteral("knight%1").arg(which - 7);
+        inModel = [this, which] { model.clickKnight(which - 7); };
     }
     auto* action = game->findChild<QAction*>(name);
     QVERIFY(action != nullptr);
-    action->trigger();  // a disabled item ignores it, as the model does
+    if (chance(0.5)) {
+        clickThroughMenus(action);
+    } else {
+        action->trigger();  // a disabled item ignores it, as the model does
+    }
+    inModel();
     verifyBoard(qPrintable(name));
+}
+
+// Opens the item's menu from the menu bar and each submenu in turn, then
+// clicks the item. A click on a disabled item leaves the menus open; they are
+// then closed with Escape, one at a time.
+void Monkey::clickThroughMenus(QAction* item) {
+    std::vector<QMenu*> menus;
+    for (auto* menu = qobject_cast<QMenu*>(item->parent()); menu != nullptr;
+         menu = qobject_cast<QMenu*>(menu->parent())) {
+        menus.insert(menus.begin(), menu);
+    }
+    QVERIFY(!menus.empty());
+    QMenuBar* bar = game->menuBar();
+    clickAt(bar, bar->actionGeometry(menus.front()->menuAction()).center());
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        QMenu* menu = menus[i];
+        QVERIFY2(QTest::qWaitFor([&] { return menu->isVisible(); }),
+                 qPrintable(menu->objectName() + QStringLiteral(" did not open")));
+        verifyOpenMenu(menu);
+        QAction* next = i + 1 < menus.size() ? menus[i + 1]->menuAction() : item;
+        clickAt(menu, menu->actionGeometry(next).center());
+    }
+    ++menuClicks;
+    if (item->isEnabled()) {
+        QVERIFY2(QApplication::activePopupWidget() == nullptr, "a menu stayed open");
+    }
+    for (int open = 0; QApplication::activePopupWidget() != nullptr; ++open) {
+        QVERIFY2(open < static_cast<int>(menus.size()), "Escape closes no menu");
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+}
+
+// An open menu's option items are checked and enabled as the model says.
+void Monkey::verifyOpenMenu(const QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        const int k = name.right(1).toInt();
+        bool checked = false;
+        bool enabled = false;
+        if (name.startsWith(QStringLiteral("colour"))) {
+            checked = model.colour() == k;
+            enabled = model.colourEnabled(k);
+        } else if (name.startsWith(QStringLiteral("format"))) {
+            checked = model.format() == k;
+            enabled = model.formatEnabled(k);
+        } else if (name.startsWith(QStringLiteral("knight"))) {
+            checked = model.knight() == k;
+            enabled = model.knightEnabled(k);
+        } else {
+            continue;  // a submenu
+        }
+        if (action->isChecked() != checked || action->isEnabled() != enabled) {
+            QFAIL(qPrintable(QStringLiteral("event %1, seed %2: item %3 shows checked %4, "
+                                            "enabled %5")
+                                 .arg(event)
+                                 .arg(seed)
+                                 .arg(name)
+                                 .arg(action->isChecked())
+                                 .arg(action->isEnabled())));
+        }
+    }
 }
 
 // The dialog is opened by a click on its word in the menu bar; then the main
