@@ -1,10 +1,11 @@
 // A monkey on the real window: random clicks on squares, Reset and the contact
 // address, menu choices (clicked through the menus, or triggered as a screen
-// reader does), the About and rules dialogs opened and closed, and
-// whole tours now and then. After every event the window's board is checked
-// against the play model; while a dialog is open, clicks on the main window
-// must change nothing; however long the run, the widgets and objects of the
-// windows do not pile up. Seeded: KT_MONKEY_SEED, KT_MONKEY_EVENTS.
+// reader does), the About and rules dialogs opened and closed, and whole tours
+// now and then. After every event the window's board is checked against the
+// play model; while a dialog is open, clicks on the main window must change
+// nothing; however long the run, the widgets and objects of the windows do not
+// pile up. Seeded: KT_MONKEY_SEED, KT_MONKEY_EVENTS; tools/monkey-long runs it
+// long.
 
 #include <QAction>
 #include <QApplication>
