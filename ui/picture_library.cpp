@@ -100,15 +100,23 @@ const QPixmap& pixmapFor(Artwork artwork) {
     return *slot;
 }
 
+// Made once and shared: the window system is handed the icon's pixmaps each
+// time a window is shown, and the toolkit keeps a copy of them in its pixmap
+// cache under the pixmaps' identity, so an icon made anew for each dialog
+// would leave a new copy behind at each opening.
 QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        const QByteArray name = "icon-" + QByteArray::number(size);
-        if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
-            icon.addPixmap(QPixmap::fromImage(decoded->image()));
+    static std::optional<QIcon> icon;
+    if (!icon) {
+        icon.emplace();
+        for (int size : {16, 32, 48}) {
+            const QByteArray name = "icon-" + QByteArray::number(size);
+            if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
+                icon->addPixmap(QPixmap::fromImage(decoded->image()));
+            }
         }
+        qAddPostRoutine([] { icon.reset(); });  // pixmaps must not outlive the application
     }
-    return icon;
+    return *icon;
 }
 
 }  // namespace ui
