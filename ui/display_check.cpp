@@ -1,5 +1,8 @@
 #include "display_check.h"
 
+#include <unistd.h>
+
+#include <QString>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +11,7 @@ namespace ui {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+void (*cleanUpBeforeLeaving)() = nullptr;
 
 bool noDisplayNamed() {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -20,6 +24,12 @@ bool noDisplayNamed() {
     std::exit(1);
 }
 
+void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (previousHandler != nullptr) {
+        previousHandler(type, context, text);
+    }
+}
+
 void fatalMeansNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         leaveWithoutDisplay();
@@ -27,9 +37,36 @@ void fatalMeansNoDisplay(QtMsgType type, const QMessageLogContext& context, cons
     if (type == QtInfoMsg || type == QtWarningMsg || type == QtCriticalMsg) {
         return;  // the toolkit explains its failed attempts; the one line above is ours
     }
-    if (previousHandler != nullptr) {
-        previousHandler(type, context, text);
+    passOn(type, context, text);
+}
+
+// What the X11 and Wayland platforms say, in Qt 6.4 to 6.8, just before they
+// end the process because their connection broke.
+bool saysDisplayConnectionBroke(const QString& text) {
+    return text.startsWith(QLatin1String("The X11 connection broke")) ||
+           text.startsWith(QLatin1String("The Wayland connection broke")) ||
+           text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
+}
+
+// Wayland may be asked to reconnect to a restarted compositor instead.
+bool waylandReconnects(const QString& text) {
+    return text.startsWith(QLatin1String("The Wayland connection broke.")) &&
+           qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+}
+
+void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    if (type == QtWarningMsg && saysDisplayConnectionBroke(text) && !waylandReconnects(text)) {
+        static const char line[] = "knights-tour: the display has gone away; the game ends.\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
+        if (cleanUpBeforeLeaving != nullptr) {
+            cleanUpBeforeLeaving();
+        }
+        // Not exit(): the toolkit's objects are still alive on the stack and
+        // in other threads, and tearing down its globals under them can crash.
+        ::_exit(1);
     }
+    passOn(type, context, text);
 }
 
 }  // namespace
@@ -41,8 +78,9 @@ void exitCleanlyWithoutDisplay() {
     previousHandler = qInstallMessageHandler(fatalMeansNoDisplay);
 }
 
-void restoreMessageHandling() {
-    qInstallMessageHandler(previousHandler);
+void endCleanlyWhenDisplayIsLost(void (*cleanUp)()) {
+    cleanUpBeforeLeaving = cleanUp;
+    qInstallMessageHandler(displayLossEndsTheGame);
 }
 
 }  // namespace ui

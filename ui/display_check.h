@@ -7,7 +7,12 @@ namespace ui {
 // construction, where the display is opened.
 void exitCleanlyWithoutDisplay();
 
-// Undo the above once the application runs.
-void restoreMessageHandling();
+// Once the application runs, the toolkit's messages show as usual again. When
+// the display goes away mid-game (the X server or the Wayland compositor
+// ends), the toolkit would leave in its own words, from wherever it noticed,
+// without any clean-up: instead, say so in one line, run the clean-up given
+// (which must be safe from any thread: no toolkit calls) and leave with
+// status 1.
+void endCleanlyWhenDisplayIsLost(void (*cleanUp)());
 
 }  // namespace ui

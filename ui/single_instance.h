@@ -14,6 +14,11 @@ class SingleInstance {
     // made at all (no usable runtime directory) the game runs anyway.
     bool claim();
 
+    // Removes the lock file of this process's claim, if any, without the
+    // toolkit: for a game ending abruptly, from any thread. (A lock left
+    // behind is taken over all the same; this spares the next start the check.)
+    static void releaseAbruptly();
+
   private:
     std::unique_ptr<QLockFile> lock_;
 };

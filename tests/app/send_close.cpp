@@ -5,6 +5,8 @@
 // Usage: send_close WINDOW-ID (decimal, or hexadecimal with 0x). Uses DISPLAY.
 #include <xcb/xcb.h>
 
+#include "window_id.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,17 +30,12 @@ int main(int argc, char* argv[]) {
         std::fputs("usage: send_close WINDOW-ID\n", stderr);
         return 2;
     }
-    char* end = nullptr;
-    const unsigned long id = std::strtoul(argv[1], &end, 0);
-    if (end == argv[1] || *end != '\0' || id == 0) {
-        std::fprintf(stderr, "send_close: not a window id: %s\n", argv[1]);
+    const xcb_window_t id = app_test::windowIdFrom("send_close", argv[1]);
+    if (id == 0) {
         return 2;
     }
-
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(connection) != 0) {
-        std::fputs("send_close: cannot connect to the display\n", stderr);
-        xcb_disconnect(connection);
+    xcb_connection_t* connection = app_test::connectToDisplay("send_close");
+    if (connection == nullptr) {
         return 1;
     }
     const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
@@ -47,7 +44,7 @@ int main(int argc, char* argv[]) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(id);
+    message.window = id;
     message.type = protocols;
     message.data.data32[0] = deleteWindow;
     message.data.data32[1] = XCB_CURRENT_TIME;

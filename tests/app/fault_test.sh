@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# The built game when the desktop around it fails: a desktop service or bus
+# that never answers, the display going away mid-game, a logout's signals.
+# Each case runs on its own session bus and display (lib.sh).
+#
+# Usage: fault_test.sh CASE GAME SEND_CLOSE   (window_digest is built beside SEND_CLOSE)
+set -euo pipefail
+
+case_name=$1
+game_binary=$2
+send_close=$3
+window_digest=$(dirname "$send_close")/window_digest
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+# A hang check, not a measurement: a start takes well under a second here, a
+# blocking D-Bus call 25 s.
+hang_bound=10
+
+end_faults() {
+  local pid
+  for pid in $(marked_processes); do kill -9 "$pid" 2>/dev/null || true; done
+  cleanup
+}
+trap end_faults EXIT
+
+# black_hole NAME: a program that owns NAME on the session bus and never
+# answers what it is asked, as a hung desktop service does.
+black_hole() {
+  env "$mark" dbus-test-tool black-hole --session --name="$1" >"$work/black-hole.log" 2>&1 &
+  poll 20 sh -c 'dbus-send --session --dest=org.freedesktop.DBus --print-reply \
+      /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q "boolean true"' \
+    _ "$1" || fail "the stand-in for $1 did not start: $(cat "$work/black-hole.log")"
+}
+
+# silent_socket PATH: a socket that accepts every connection and never says a word.
+silent_socket() {
+  env "$mark" python3 -c '
+import socket, sys
+listener = socket.socket(socket.AF_UNIX)
+listener.bind(sys.argv[1])
+listener.listen(64)
+held = []
+while True:
+    held.append(listener.accept())
+' "$1" &
+  poll 20 test -S "$1" || fail "the silent socket $1 did not appear"
+}
+
+# Places in the client area (below the menu bar) of the squares a first move uses.
+start_square=(136 344)    # bottom-left
+first_target=(200 312)    # one row up, two columns right
+
+# digest ID X Y: the pixels of the 33 x 33 square centred there.
+square_digest() {
+  local menu
+  menu=$(($(geometry "$1" | cut -d' ' -f4) - board_height))
+  "$window_digest" "$1" $(($2 - 16)) $((menu + $3 - 16)) 33 33
+}
+
+click_square() {
+  local menu
+  menu=$(($(geometry "$1" | cut -d' ' -f4) - board_height))
+  xdotool mousemove --window "$1" "$2" $((menu + $3)) click 1
+}
+
+# takes_a_move ID: the knight's square offers its targets when clicked, and
+# the knight goes to a target clicked then; each shows within the hang bound.
+takes_a_move() {
+  local board=$1 before
+  before=$(square_digest "$board" "${first_target[@]}")
+  click_square "$board" "${start_square[@]}"
+  poll "$hang_bound" differs "$board" "$before" ||
+    fail "clicking the knight offered nothing within $hang_bound s"
+  before=$(square_digest "$board" "${first_target[@]}")
+  click_square "$board" "${first_target[@]}"
+  poll "$hang_bound" differs "$board" "$before" ||
+    fail "clicking an offered square moved nothing within $hang_bound s"
+}
+differs() { [ "$(square_digest "$1" "${first_target[@]}")" != "$2" ]; }
+
+# plays_and_closes [ENV=VALUE...]: the game starts with the environment given,
+# shows its board and takes a move within the hang bound, and closes as usual.
+plays_and_closes() {
+  local started_at board
+  started_at=$SECONDS
+  start_game game "$@"
+  board=$(expect_board "$game")
+  [ $((SECONDS - started_at)) -lt "$hang_bound" ] ||
+    fail "the window took $((SECONDS - started_at)) s to appear"
+  takes_a_move "$board"
+  close_window "$board"
+  poll "$hang_bound" ended game || fail "the game still runs $hang_bound s after closing it"
+  [ "$(status_of game)" -eq 0 ] || fail "closed game ended with status $(status_of game)"
+}
+
+# The screen-reader bridge is left out, and the game says so in one line.
+says_no_screen_reader() {
+  grep -q 'without screen-reader support' "$work/game.err" ||
+    fail "nothing said about the screen reader: $(cat "$work/game.err")"
+}
+
+hung_accessibility_launcher() {
+  start_xvfb
+  black_hole org.a11y.Bus
+  plays_and_closes
+  says_no_screen_reader
+}
+
+# The desktop portal, which the toolkit may ask about the desktop's look and
+# the mail link about opening an address: asked as on a GNOME desktop.
+hung_desktop_portal() {
+  start_xvfb
+  black_hole org.freedesktop.portal.Desktop
+  mkdir "$work/bin"
+  printf '#!/bin/sh\necho "$*" >"%s/asked"\n' "$work" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  start_game game XDG_CURRENT_DESKTOP=GNOME "PATH=$work/bin:$PATH"
+  local board
+  board=$(expect_board "$game")
+  # The contact address starts at 432,464 of the client area.
+  xdotool mousemove --window "$board" 440 $(($(geometry "$board" | cut -d' ' -f4) - board_height + 470)) click 1
+  poll "$hang_bound" test -s "$work/asked" || fail "the mail link asked nothing within $hang_bound s"
+  takes_a_move "$board"
+  [ ! -s "$work/game.err" ] || fail "the game complained: $(cat "$work/game.err")"
+}
+
+silent_session_bus() {
+  start_xvfb
+  silent_socket "$work/silent-bus"
+  plays_and_closes "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent-bus"
+  says_no_screen_reader
+}
+
+silent_accessibility_bus() {
+  start_xvfb
+  silent_socket "$work/silent-bus"
+  plays_and_closes "AT_SPI_BUS_ADDRESS=unix:path=$work/silent-bus"
+  says_no_screen_reader
+}
+
+# ends_at_once_alone NAME STATUS: the game NAME ends within the hang bound with
+# that status, leaves no process and no lock behind.
+ends_at_once_alone() {
+  poll "$hang_bound" ended "$1" || fail "the game still runs $hang_bound s later"
+  [ "$(status_of "$1")" -eq "$2" ] ||
+    fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
+  poll 5 test -z "$(marked_processes)" || fail "processes left behind: $(marked_processes)"
+  [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "left in the runtime directory: $(ls -A "$XDG_RUNTIME_DIR")"
+}
+
+# One line, ours, about the display; no core dump (a status below 128).
+says_display_went() {
+  [ "$(wc -l <"$work/game.err")" -eq 1 ] && grep -q 'display has gone away' "$work/game.err" ||
+    fail "not one line about the display: $(cat "$work/game.err")"
+}
+
+x_server_goes_away() {
+  start_xvfb
+  start_game game
+  local board
+  board=$(expect_board "$game")
+  takes_a_move "$board"
+  kill -9 "$xvfb_pid"
+  xvfb_pid=
+  ends_at_once_alone game 1
+  says_display_went
+  rm "$work/game.status" "$work/game.pid"
+  start_xvfb
+  start_game game
+  expect_board "$game" >/dev/null
+}
+
+compositor_goes_away() {
+  unset DISPLAY
+  export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
+  local weston
+  env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston=$!
+  poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "Weston did not start: $(cat "$work/weston.log")"
+  start_game game
+  poll 20 test -e "$XDG_RUNTIME_DIR/knights-tour.lock" || fail "the game took no lock"
+  sleep 1  # its window is up
+  kill -9 "$weston"
+  rm -f "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY.lock"
+  ends_at_once_alone game 1
+  says_display_went
+}
+
+# A logout's SIGHUP and a polite SIGTERM end the game at once and cleanly,
+# whether a dialog is open or not.
+termination_signals() {
+  start_xvfb
+  local signal board
+  for signal in TERM HUP TERM-with-dialog; do
+    start_game game
+    board=$(expect_board "$game")
+    if [ "$signal" = TERM-with-dialog ]; then
+      # "О программе" on the menu bar opens the About dialog.
+      xdotool mousemove --window "$board" 80 10 click 1
+      poll "$hang_bound" two_windows "$game" || fail "the About dialog did not open"
+    fi
+    kill -"${signal%%-*}" "$game"
+    ends_at_once_alone game 0
+    [ ! -s "$work/game.err" ] || fail "[$signal] the game complained: $(cat "$work/game.err")"
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+two_windows() { [ "$(mapped_windows "$1" | wc -l)" -gt 1 ]; }
+
+"$case_name"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// The toolkit asks the desktop's D-Bus services while it starts: it connects
+// to the session bus, asks the accessibility launcher whether a screen reader
+// may listen and where the accessibility bus is, and connects to that bus.
+// Each of those waits 25 s for a hung service, and for ever for a bus that
+// accepts the connection and never answers.
+//
+// Before the toolkit starts, this check asks the same questions itself, all
+// within one short time. When a bus or the accessibility launcher does not
+// answer in time, the toolkit starts without the session bus: it then finds
+// no accessibility bus either, and the game runs without the screen-reader
+// bridge, with one line on standard error saying so. Once the toolkit is up,
+// the environment is put back as it was, for the programs the game starts
+// (the mail program): the toolkit keeps the connections it made.
+class DesktopBusCheck {
+  public:
+    // Everything the check may wait, in all: well under a quarter second, and
+    // far more than a working desktop needs (about a millisecond).
+    static constexpr std::chrono::milliseconds patience{200};
+
+    static DesktopBusCheck beforeToolkitStarts(std::chrono::milliseconds within = patience);
+
+    // To be called once the application exists: lets the toolkit make its
+    // connections now, then restores the environment.
+    void afterToolkitStarted() const;
+
+    // Why the buses are kept from the toolkit, or nothing when they are not.
+    const std::optional<std::string>& unresponsive() const { return unresponsive_; }
+
+  private:
+    void keepBusesFromToolkit(std::string why);
+
+    std::optional<std::string> unresponsive_;
+    std::optional<std::string> sessionAddress_;
+    std::optional<std::string> accessibilityAddress_;
+};
+
+}  // namespace ui
