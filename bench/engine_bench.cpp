@@ -2,7 +2,7 @@
 // of 100 moves through Tour::click (the knight on square 1, then the 99 moves of
 // a known knight's tour, the last completing it).
 //
-// Usage: engine-bench [--table FILE] [Google Benchmark flags]
+// Usage: engine-bench [--table FILE] [--min-seconds S] [Google Benchmark flags]
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -46,14 +47,21 @@ void fullTour(benchmark::State& state) {
 }
 BENCHMARK(fullTour);
 
-// Keeps each benchmark's real time per iteration, in nanoseconds.
+// Keeps each benchmark's real time per iteration, in nanoseconds, and prints
+// each run once: Google Benchmark 1.9 may hand the reporter a run it has
+// already reported.
 class Recorder : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> nanoseconds;
     std::string error;
 
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> fresh;
         for (const Run& run : runs) {
+            if (!printed_.insert(run.benchmark_name()).second) {
+                continue;
+            }
+            fresh.push_back(run);
             if (const auto failure = bench::failureOf(run)) {
                 error = run.benchmark_name() + ": " + *failure;
             } else if (run.run_type == Run::RT_Iteration) {
@@ -61,21 +69,44 @@ class Recorder : public benchmark::ConsoleReporter {
                                                     benchmark::GetTimeUnitMultiplier(run.time_unit);
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        if (!fresh.empty()) {
+            ConsoleReporter::ReportRuns(fresh);
+        }
     }
+
+  private:
+    std::set<std::string> printed_;
 };
+
+// The least time each benchmark runs, as the library reads it: Google
+// Benchmark 1.8 (the one that reports a run as skipped) wants the unit, 1.7 a
+// bare number of seconds.
+template <typename Run = benchmark::BenchmarkReporter::Run>
+std::string minTimeFlag(const std::string& seconds) {
+    if constexpr (requires(Run run) { run.skipped; }) {
+        return "--benchmark_min_time=" + seconds + "s";
+    } else {
+        return "--benchmark_min_time=" + seconds;
+    }
+}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     std::string tablePath;
+    std::string minTime;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--table") == 0 && i + 1 < argc) {
             tablePath = argv[++i];
+        } else if (std::strcmp(argv[i], "--min-seconds") == 0 && i + 1 < argc) {
+            minTime = minTimeFlag(argv[++i]);
         } else {
             args.push_back(argv[i]);
         }
+    }
+    if (!minTime.empty()) {
+        args.push_back(minTime.data());
     }
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
