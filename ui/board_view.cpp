@@ -52,6 +52,13 @@ GraphicalButton* BoardView::square(int n) const {
 void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareColour) {
     for (int n = 1; n <= engine::squareCount; ++n) {
         const engine::Square& state = tour.square(n);
+        const SquareLook look{state.moveNumber, state.clickable, n == tour.knightSquare(),
+                              state.picture, squareColour};
+        SquareLook& shown = shown_[static_cast<std::size_t>(n - 1)];
+        if (look == shown) {
+            continue;
+        }
+        shown = look;
         GraphicalButton* button = square(n);
         button->setText(QString::number(state.moveNumber));
         button->setEnabled(state.clickable);

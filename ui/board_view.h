@@ -30,7 +30,19 @@ class BoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // What a square was last given to show; a move changes it for a few
+    // squares only, and the rest are left alone.
+    struct SquareLook {
+        int moveNumber = -1;  // none yet: the first showing sets every square
+        bool clickable = false;
+        bool knight = false;
+        engine::Picture picture = engine::Picture::None;
+        options::SystemColour colour = options::SystemColour::ButtonFace;
+        bool operator==(const SquareLook&) const = default;
+    };
+
     std::array<GraphicalButton*, engine::squareCount> squares_{};
+    std::array<SquareLook, engine::squareCount> shown_{};
 };
 
 }  // namespace ui

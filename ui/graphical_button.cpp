@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "button_pictures.h"
@@ -33,7 +34,7 @@ QSize GraphicalButton::sizeHint() const {
     return size();
 }
 
-void GraphicalButton::paintEvent(QPaintEvent*) {
+void GraphicalButton::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), colourOf(backColour_, palette()));
     const QPixmap& face = buttonPixmap(picture_, enabledOnItsOwn(), *style(), palette());
@@ -45,17 +46,19 @@ void GraphicalButton::paintEvent(QPaintEvent*) {
         }
         painter.drawPixmap(topLeft, face);
     }
-    drawCaption(painter);
+    drawCaption(painter, event->rect());
     if (hasFocus() && focusMarksShown_) {
         drawFocusMark(painter);
     }
 }
 
-void GraphicalButton::drawCaption(QPainter& painter) const {
+// Neighbouring squares overlap by a pixel, so a square repaints the edge it
+// shares with each changed neighbour: the caption, whose layout costs most of
+// a paint, is laid out only when the painted part can reach it.
+void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const {
     if (text().isEmpty()) {
         return;
     }
-    painter.setFont(font());
     const QPalette::ColorGroup group = enabledOnItsOwn() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::ButtonText));
     QRect area = rect();
@@ -69,6 +72,18 @@ void GraphicalButton::drawCaption(QPainter& painter) const {
     if (isDown()) {
         area.translate(1, 1);
     }
+    const QFontMetrics metrics = fontMetrics();
+    const int widest = metrics.maxWidth() * static_cast<int>(text().size()) + 2;
+    const int lineHeight = metrics.height() + 2;
+    QRect reach(0, 0, widest, lineHeight);
+    reach.moveCenter(area.center());
+    if (captionPlace_ == CaptionPlace::NearBottom) {
+        reach.moveBottom(area.bottom() + 1);
+    }
+    if (!reach.intersects(painted)) {
+        return;
+    }
+    painter.setFont(font());
     painter.drawText(area, flags, text());
 }
 
@@ -107,6 +122,11 @@ bool GraphicalButton::event(QEvent* event) {
     return QAbstractButton::event(event);
 }
 
+// The mouse presses and releases the button as the base class does, but the
+// pressed and the released look are drawn with the next frame instead of at
+// once: the base class paints the button and sends it to the screen on its
+// own at the press and again at the release, just before the click repaints
+// the board, so one click made three frames where one shows the same.
 void GraphicalButton::mousePressEvent(QMouseEvent* event) {
     if (focusMarksShown_) {
         focusMarksShown_ = false;
@@ -114,7 +134,54 @@ void GraphicalButton::mousePressEvent(QMouseEvent* event) {
             focused->update();
         }
     }
-    QAbstractButton::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
+        event->ignore();
+        return;
+    }
+    pressedByMouse_ = true;
+    setDown(true);
+    emit pressed();
+    event->accept();
+}
+
+// Leaving the button while the mouse button is held lifts it, coming back
+// presses it in again.
+void GraphicalButton::mouseMoveEvent(QMouseEvent* event) {
+    if (!pressedByMouse_ || !event->buttons().testFlag(Qt::LeftButton)) {
+        event->ignore();
+        return;
+    }
+    const bool over = hitButton(event->position().toPoint());
+    if (over != isDown()) {
+        setDown(over);
+        if (over) {
+            emit pressed();
+        } else {
+            emit released();
+        }
+    }
+    event->accept();
+}
+
+void GraphicalButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !pressedByMouse_) {
+        event->ignore();
+        return;
+    }
+    pressedByMouse_ = false;
+    if (!isDown()) {
+        event->ignore();
+        return;
+    }
+    const bool over = hitButton(event->position().toPoint());
+    setDown(false);
+    if (!over) {
+        event->ignore();
+        return;
+    }
+    emit released();
+    emit clicked(isChecked());
+    event->accept();
 }
 
 }  // namespace ui

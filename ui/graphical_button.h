@@ -28,15 +28,18 @@ class GraphicalButton : public QAbstractButton {
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void drawCaption(QPainter& painter) const;
+    void drawCaption(QPainter& painter, const QRect& painted) const;
     void drawFocusMark(QPainter& painter) const;
     bool enabledOnItsOwn() const;
 
     CaptionPlace captionPlace_;
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
     Artwork picture_ = Artwork::None;
+    bool pressedByMouse_ = false;  // the left button went down on it and is not up yet
     // Focus marks show once the player moves the focus with the keyboard and
     // hide again at the next mouse click, for all buttons alike.
     static inline bool focusMarksShown_ = false;
