@@ -10,36 +10,25 @@
 //   dialogs  "Правила" and "О программе" clicked on the menu bar, each dialog
 //            closed as its close box closes it (QWidget::close);
 //   options  every option item chosen in turn.
-// Each reading first lets the posted events run (a closed dialog is deleted
-// then) and gives the freed memory back to the system (malloc_trim), so that
-// free pages kept by the allocator do not hide what is still referenced.
-// "heap" is the memory the program holds from the allocator: glibc's
-// mallinfo2().uordblks, or under AddressSanitizer its own count of allocated
-// bytes; "RSS" is VmRSS from /proc/self/status.
-//
-// The goals: within a phase the heap comes back after each round to within
-// 1 KiB of where it stood when the phase began, and RSS grows by less than a
-// page (4 KiB) over ten rounds (the growth over the phase, for ten rounds).
-// With --check the exit status says whether they were met. Under
-// AddressSanitizer RSS holds the freed blocks it keeps in quarantine, so only
-// the heap is judged there.
+// The memory is read as bench/memory_reading.h says, and held to its goals:
+// the heap comes back after each round to within 1 KiB of where it stood
+// before it, and RSS grows by less than a page (4 KiB) over ten rounds. With
+// --check the exit status says whether every phase met them.
 //
 // Usage: soak [--rounds N] [--warm-up N] [--table FILE] [--check]
-#include <malloc.h>
 #include <QAction>
 #include <QApplication>
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "memory_reading.h"
 #include "report.h"
 #include "tour_solver.h"
 #include "ui/fonts.h"
@@ -47,72 +36,12 @@
 #include "ui/main_window.h"
 #include "ui/victory_dialog.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_UNDER_ASAN 1
-#endif
-#endif
-#ifdef SOAK_UNDER_ASAN
-#include <sanitizer/allocator_interface.h>
-#endif
-
 namespace {
-
-#ifdef SOAK_UNDER_ASAN
-constexpr bool underAsan = true;
-#else
-constexpr bool underAsan = false;
-#endif
-
-constexpr long heapToleranceBytes = 1024;
-constexpr long pageKiB = 4;
-constexpr int roundsPerRssGoal = 10;
 
 // Fails the run with a message.
 [[noreturn]] void fail(const std::string& why) {
     std::cerr << "soak: " << why << '\n';
     std::exit(1);
-}
-
-struct Reading {
-    long heapBytes = 0;
-    long rssKiB = 0;
-};
-
-long residentKiB() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stol(line.substr(6));
-        }
-    }
-    fail("no VmRSS in /proc/self/status");
-}
-
-long heapInUse() {
-#ifdef SOAK_UNDER_ASAN
-    return static_cast<long>(__sanitizer_get_current_allocated_bytes());
-#else
-    return static_cast<long>(mallinfo2().uordblks);
-#endif
-}
-
-// Lets everything the last action set going run out: posted events, deferred
-// deletes, the X server's replies.
-void settle() {
-    for (int pass = 0; pass < 3; ++pass) {
-        QTest::qWait(20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-Reading read() {
-    settle();
-    malloc_trim(0);
-    return {heapInUse(), residentKiB()};
 }
 
 // A left click at the middle of a widget, handed to its window as the
@@ -176,7 +105,7 @@ class Player {
             if (!dialog->close()) {
                 fail(std::string(dialogName) + " refused to close");
             }
-            settle();
+            bench::settle();
             if (game_.findChild<QWidget*>(QLatin1String(dialogName)) != nullptr) {
                 fail(std::string(dialogName) + " outlived its closing");
             }
@@ -206,58 +135,16 @@ class Player {
 };
 
 struct Phase {
-    const char* name;
     std::function<void()> round;
-    std::vector<Reading> readings;  // the first before the first round
-
-    long worstHeapBytes() const {
-        long worst = 0;
-        for (const Reading& r : readings) {
-            worst = std::max(worst, r.heapBytes - readings.front().heapBytes);
-        }
-        return worst;
-    }
-    double rssKiBPerTenRounds() const {
-        const auto rounds = static_cast<double>(readings.size() - 1);
-        return static_cast<double>(readings.back().rssKiB - readings.front().rssKiB) *
-               roundsPerRssGoal / rounds;
-    }
-    bool heapMet() const { return worstHeapBytes() <= heapToleranceBytes; }
-    bool rssMet() const { return rssKiBPerTenRounds() < static_cast<double>(pageKiB); }
+    bench::Rounds rounds;
 };
-
-void printReading(const char* phase, const std::string& round, const Reading& r,
-                  const Reading& start) {
-    std::printf("%-8s %-8s heap %9ld B (%+7ld)  RSS %7ld KiB (%+5ld)\n", phase, round.c_str(),
-                r.heapBytes, r.heapBytes - start.heapBytes, r.rssKiB, r.rssKiB - start.rssKiB);
-    std::fflush(stdout);
-}
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    int rounds = 30;
-    int warmUp = 5;
-    bool check = false;
-    std::string tablePath;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rounds" && i + 1 < argc) {
-            rounds = std::stoi(argv[++i]);
-        } else if (arg == "--warm-up" && i + 1 < argc) {
-            warmUp = std::stoi(argv[++i]);
-        } else if (arg == "--table" && i + 1 < argc) {
-            tablePath = argv[++i];
-        } else if (arg == "--check") {
-            check = true;
-        } else {
-            std::cerr << "usage: soak [--rounds N] [--warm-up N] [--table FILE] [--check]\n";
-            return 2;
-        }
-    }
-    if (rounds < 1 || warmUp < 0) {
-        fail("--rounds must be 1 or more, --warm-up 0 or more");
-    }
+    const bench::RoundOptions options = bench::parseRoundOptions(argc, argv, "soak");
+    const int rounds = options.rounds;
+    const int warmUp = options.warmUp;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     ui::registerFontSubstitutes();
@@ -270,57 +157,47 @@ int main(int argc, char* argv[]) {
     QTest::qWait(200);
     Player player(game);
     std::vector<Phase> phases = {
-        {"tours", [&] { player.playTour(); }, {}},
-        {"dialogs", [&] { player.openAndCloseDialogs(); }, {}},
-        {"options", [&] { player.chooseEveryOption(); }, {}},
+        {[&] { player.playTour(); }, {"tours", {}}},
+        {[&] { player.openAndCloseDialogs(); }, {"dialogs", {}}},
+        {[&] { player.chooseEveryOption(); }, {"options", {}}},
     };
 
-    const Reading started = read();
-    printReading("start", "", started, started);
+    bench::Rounds whole{"whole", {}};
+    whole.record(bench::readMemory());
     for (int n = 0; n < warmUp; ++n) {
         for (Phase& phase : phases) {
             phase.round();
         }
     }
-    const Reading warm = read();
-    printReading("warm-up", std::to_string(warmUp), warm, started);
+    std::cout << "after a warm-up of " << warmUp << " rounds of each phase:\n";
+    whole.record(bench::readMemory());
 
     for (Phase& phase : phases) {
-        phase.readings.push_back(read());
+        phase.rounds.record(bench::readMemory());
         for (int n = 1; n <= rounds; ++n) {
             phase.round();
-            phase.readings.push_back(read());
-            printReading(phase.name, std::to_string(n), phase.readings.back(),
-                         phase.readings.front());
+            phase.rounds.record(bench::readMemory());
         }
     }
 
     std::ostringstream table;
-    table << "| Memory over " << rounds << " rounds of each, after " << warmUp
-          << " of each as a warm-up | heap, worst above the start | RSS growth per 10 rounds "
-          << "| goal | met |\n"
-          << "|---|---|---|---|---|\n";
+    table << "Memory over " << rounds << " rounds of each phase, after " << warmUp
+          << " rounds of each as a warm-up\n\n"
+          << bench::Rounds::tableHeader();
     bool met = true;
     for (const Phase& phase : phases) {
-        const bool phaseMet = phase.heapMet() && (underAsan || phase.rssMet());
-        met = met && phaseMet;
-        table << "| " << phase.name << " | "
-              << bench::fixed(static_cast<double>(phase.worstHeapBytes()) / 1024.0, 2) << " KiB | "
-              << (underAsan ? std::string("not judged under ASan")
-                            : bench::fixed(phase.rssKiBPerTenRounds(), 1) + " KiB")
-              << " | ≤ 1 KiB, < 4 KiB | " << (phaseMet ? "yes" : "no") << " |\n";
+        table << phase.rounds.tableRow();
+        met = met && phase.rounds.met();
     }
-    table << "| whole run, from start-up | "
-          << bench::fixed(
-                 static_cast<double>(phases.back().readings.back().heapBytes - started.heapBytes) /
-                     1024.0,
-                 1)
-          << " KiB | " << phases.back().readings.back().rssKiB - started.rssKiB
-          << " KiB in all | | |\n";
-    bench::publish(table.str(), tablePath);
-    if (underAsan) {
+    const bench::MemoryReading& started = whole.readings.front();
+    const bench::MemoryReading& ended = phases.back().rounds.readings.back();
+    table << "\nFrom the first frame to the end: heap "
+          << bench::fixed(static_cast<double>(ended.heapBytes - started.heapBytes) / 1024.0, 1)
+          << " KiB, RSS " << ended.rssKiB - started.rssKiB << " KiB.\n";
+    bench::publish(table.str(), options.tablePath);
+    if (bench::underAsan) {
         std::cout << "Under AddressSanitizer the heap is its count of allocated bytes; RSS holds "
                      "its quarantine and is not judged.\n";
     }
-    return check && !met ? 1 : 0;
+    return options.check && !met ? 1 : 0;
 }
