@@ -21,11 +21,26 @@ apt_source_files() {
 #                  trixie-updates, with the main component)
 #   security URI   the first Debian security archive (trixie-security,
 #                  buster/updates)
-# URIs come without their trailing slash. Source-only and disabled entries
-# count for nothing, nor does a third-party archive named after a release
-# (its components are not Debian's main).
+# URIs come without their trailing slash; a mirror list (mirror+file:, as
+# Debian's cloud images have it) gives its first mirror. Source-only and
+# disabled entries count for nothing, nor does a third-party archive named
+# after a release (its components are not Debian's main).
 debian_mirrors() {
   [ $# -gt 0 ] || return 0
+  local kind uri list
+  while read -r kind uri; do
+    if [[ $uri == mirror+file:* ]]; then
+      list=${uri#mirror+file:}
+      while [[ $list == //* ]]; do list=${list#/}; done
+      uri=$(sed 's/#.*//' "$list" 2>/dev/null | awk 'NF { sub(/\/+$/, "", $1); print $1; exit }')
+      [ -n "$uri" ] || continue
+    fi
+    printf '%s %s\n' "$kind" "$uri"
+  done < <(debian_archives "$@")
+}
+
+# debian_archives FILE...: as debian_mirrors, the URIs as the files give them.
+debian_archives() {
   awk '
     function reset() { delete field; key = "" }
     function trim(x) { gsub(/^[ \t]+|[ \t]+$/, "", x); return x }

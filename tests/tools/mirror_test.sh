@@ -120,6 +120,29 @@ deb http://first.example/debian trixie-updates main
 deb http://first.example/debian-security trixie-security main
 EOF
 
+# Debian's cloud images: the URIs name mirror lists, whose first mirror is
+# taken (comments and a trailing slash aside).
+mkdir -p "$work/lists"
+printf '# the mirror nearest\nhttp://cloud.example/debian/\tpriority:1\nhttp://deb.example/debian\n' \
+  >"$work/lists/debian.list"
+printf 'http://cloud.example/debian-security\n' >"$work/lists/debian-security.list"
+sources cloud_image debian.sources <<EOF
+Types: deb
+URIs: mirror+file://$work/lists/debian.list
+Suites: bookworm bookworm-updates
+Components: main
+
+Types: deb
+URIs: mirror+file:$work/lists/debian-security.list
+Suites: bookworm-security
+Components: main
+EOF
+expect cloud_image trixie 0 "" <<'EOF'
+deb http://cloud.example/debian trixie main
+deb http://cloud.example/debian trixie-updates main
+deb http://cloud.example/debian-security trixie-security main
+EOF
+
 # Only third-party and Ubuntu archives, or no file at all: no Debian archive,
 # a clear failure and no sources.
 sources none third-party.list <<'EOF'
