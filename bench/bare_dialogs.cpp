@@ -111,5 +111,5 @@ int main(int argc, char* argv[]) {
                        std::to_string(options.warmUp) + " as a warm-up\n\n" +
                        bench::Rounds::tableHeader() + dialogs.tableRow(),
                    options.tablePath);
-    return options.check && !dialogs.met() ? 1 : 0;
+    return options.check && !dialogs.passesCheck() ? 1 : 0;
 }

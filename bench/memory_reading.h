@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -32,7 +33,13 @@
 #endif
 #endif
 #ifdef KT_BENCH_UNDER_ASAN
+#if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#else
+// GCC ships no header for the sanitizer's allocator statistics; its run-time
+// library has them all the same.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #endif
 
 namespace bench {
@@ -154,6 +161,13 @@ struct Rounds {
     bool met() const {
         return worstRoundGrowthBytes() <= heapToleranceBytes &&
                (underAsan || rssKiBPerTenRounds() < pageKiB);
+    }
+    // What --check fails on: the heap's goal, and RSS growing by more than a
+    // page over ten rounds. A single page is let through, as a page touched
+    // for the first time may land in any round.
+    bool passesCheck() const {
+        return worstRoundGrowthBytes() <= heapToleranceBytes &&
+               (underAsan || rssKiBPerTenRounds() <= pageKiB);
     }
 
     static std::string tableHeader() {

@@ -13,7 +13,8 @@
 // The memory is read as bench/memory_reading.h says, and held to its goals:
 // the heap comes back after each round to within 1 KiB of where it stood
 // before it, and RSS grows by less than a page (4 KiB) over ten rounds. With
-// --check the exit status says whether every phase met them.
+// --check the run fails when a phase's heap misses its goal or its RSS grows
+// by more than a page over ten rounds.
 //
 // Usage: soak [--rounds N] [--warm-up N] [--table FILE] [--check]
 #include <QAction>
@@ -184,10 +185,10 @@ int main(int argc, char* argv[]) {
     table << "Memory over " << rounds << " rounds of each phase, after " << warmUp
           << " rounds of each as a warm-up\n\n"
           << bench::Rounds::tableHeader();
-    bool met = true;
+    bool passed = true;
     for (const Phase& phase : phases) {
         table << phase.rounds.tableRow();
-        met = met && phase.rounds.met();
+        passed = passed && phase.rounds.passesCheck();
     }
     const bench::MemoryReading& started = whole.readings.front();
     const bench::MemoryReading& ended = phases.back().rounds.readings.back();
@@ -199,5 +200,5 @@ int main(int argc, char* argv[]) {
         std::cout << "Under AddressSanitizer the heap is its count of allocated bytes; RSS holds "
                      "its quarantine and is not judged.\n";
     }
-    return options.check && !met ? 1 : 0;
+    return options.check && !passed ? 1 : 0;
 }
