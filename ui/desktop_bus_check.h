@@ -23,7 +23,7 @@ class DesktopBusCheck {
   public:
     // Everything the check may wait, in all: well under a quarter second, and
     // far more than a working desktop needs (about a millisecond).
-    static constexpr std::chrono::milliseconds patience{200};
+    static constexpr std::chrono::milliseconds patience{150};
 
     static DesktopBusCheck beforeToolkitStarts(std::chrono::milliseconds within = patience);
 
