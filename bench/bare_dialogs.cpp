@@ -102,6 +102,7 @@ int main(int argc, char* argv[]) {
         round();
     }
     bench::Rounds dialogs{"dialogs", {}};
+    dialogs.reserveFor(options.rounds);
     dialogs.record(bench::readMemory());
     for (int n = 1; n <= options.rounds; ++n) {
         round();

@@ -137,6 +137,10 @@ struct Rounds {
     const char* name;
     std::vector<MemoryReading> readings;
 
+    // Room for the readings of so many rounds, made before the first, so
+    // that the readings themselves take no heap while they are counted.
+    void reserveFor(int rounds) { readings.reserve(static_cast<std::size_t>(rounds) + 1); }
+
     void record(const MemoryReading& reading) {
         readings.push_back(reading);
         const MemoryReading& first = readings.front();

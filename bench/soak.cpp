@@ -174,6 +174,7 @@ int main(int argc, char* argv[]) {
     whole.record(bench::readMemory());
 
     for (Phase& phase : phases) {
+        phase.rounds.reserveFor(rounds);
         phase.rounds.record(bench::readMemory());
         for (int n = 1; n <= rounds; ++n) {
             phase.round();
