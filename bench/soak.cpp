@@ -195,7 +195,11 @@ int main(int argc, char* argv[]) {
     const bench::MemoryReading& ended = phases.back().rounds.readings.back();
     table << "\nFrom the first frame to the end: heap "
           << bench::fixed(static_cast<double>(ended.heapBytes - started.heapBytes) / 1024.0, 1)
-          << " KiB, RSS " << ended.rssKiB - started.rssKiB << " KiB.\n";
+          << " KiB";
+    if (!bench::underAsan) {
+        table << ", RSS " << ended.rssKiB - started.rssKiB << " KiB";
+    }
+    table << ".\n";
     bench::publish(table.str(), options.tablePath);
     if (bench::underAsan) {
         std::cout << "Under AddressSanitizer the heap is its count of allocated bytes; RSS holds "
