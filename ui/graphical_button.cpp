@@ -52,30 +52,24 @@ void GraphicalButton::paintEvent(QPaintEvent* event) {
     }
 }
 
+// The caption centred across the button, near its bottom or in its middle.
 // Neighbouring squares overlap by a pixel, so a square repaints the edge it
-// shares with each changed neighbour: the caption, whose layout costs most of
-// a paint, is laid out only when the painted part can reach it.
+// shares with each changed neighbour: the caption is drawn only when the
+// painted part can reach it, and laid out only when its text or font changed.
 void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const {
     if (text().isEmpty()) {
         return;
     }
-    const QPalette::ColorGroup group = enabledOnItsOwn() ? QPalette::Active : QPalette::Disabled;
-    painter.setPen(palette().color(group, QPalette::ButtonText));
     QRect area = rect();
-    int flags = Qt::AlignHCenter;
     if (captionPlace_ == CaptionPlace::NearBottom) {
         area.adjust(0, 0, 0, -3);
-        flags |= Qt::AlignBottom;
-    } else {
-        flags |= Qt::AlignVCenter;
     }
     if (isDown()) {
         area.translate(1, 1);
     }
     const QFontMetrics metrics = fontMetrics();
-    const int widest = metrics.maxWidth() * static_cast<int>(text().size()) + 2;
-    const int lineHeight = metrics.height() + 2;
-    QRect reach(0, 0, widest, lineHeight);
+    QRect reach(0, 0, metrics.maxWidth() * static_cast<int>(text().size()) + 2,
+                metrics.height() + 2);
     reach.moveCenter(area.center());
     if (captionPlace_ == CaptionPlace::NearBottom) {
         reach.moveBottom(area.bottom() + 1);
@@ -83,8 +77,22 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const
     if (!reach.intersects(painted)) {
         return;
     }
+    if (caption_.text() != text() || captionFont_ != font()) {
+        caption_.setTextFormat(Qt::PlainText);
+        caption_.setText(text());
+        caption_.prepare(QTransform(), font());
+        captionFont_ = font();
+    }
+    // Placed as QPainter::drawText places one line in a rectangle.
+    const QSizeF size = caption_.size();
+    const qreal left = area.x() + (area.width() - size.width()) / 2;
+    const qreal top = captionPlace_ == CaptionPlace::NearBottom
+                          ? area.y() + area.height() - size.height()
+                          : area.y() + (area.height() - size.height()) / 2;
+    const QPalette::ColorGroup group = enabledOnItsOwn() ? QPalette::Active : QPalette::Disabled;
+    painter.setPen(palette().color(group, QPalette::ButtonText));
     painter.setFont(font());
-    painter.drawText(area, flags, text());
+    painter.drawStaticText(QPointF(left, top), caption_);
 }
 
 // Its own flag, whatever its window's: the main window is disabled while a

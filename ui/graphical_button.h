@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QStaticText>
 
 #include "options/system_colour.h"
 #include "picture_library.h"
@@ -40,6 +41,9 @@ class GraphicalButton : public QAbstractButton {
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
     Artwork picture_ = Artwork::None;
     bool pressedByMouse_ = false;  // the left button went down on it and is not up yet
+    // The caption laid out once for its text and font, not at every paint.
+    mutable QStaticText caption_;
+    mutable QFont captionFont_;
     // Focus marks show once the player moves the focus with the keyboard and
     // hide again at the next mouse click, for all buttons alike.
     static inline bool focusMarksShown_ = false;
