@@ -3,7 +3,8 @@
 //
 // After a warm-up that plays each of the phases below a few times, so that
 // what the toolkit and the game fill once (font and glyph caches, the greyed
-// pictures, the accessibility bridge) is filled before counting starts, it
+// pictures, the victory dialog made at the first whole tour) is filled before
+// counting starts, it
 // plays three phases of rounds and reads the memory after each round:
 //   tours    a complete tour along a known knight's tour, the victory dialog,
 //            its OK and Сброс;
