@@ -4,8 +4,10 @@
 
 #include <QAccessible>
 #include <QByteArray>
+#include <QDBusConnection>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "bounded_bus_client.h"
 
@@ -59,17 +61,25 @@ bool isTrue(const bus::Reply& reply) {
 
 // The questions the toolkit asks the accessibility launcher on the session
 // bus, in its order: is the launcher there, may a screen reader listen, where
-// is the accessibility bus; then that bus is connected to. Silent when any
-// answer does not come in time.
-Outcome accessibilityThroughSessionBus(BoundedBusClient& session, Clock::time_point deadline) {
+// is the accessibility bus; then it connects to that bus.
+enum class ScreenReaderBus { None, Answers };
+
+// What the toolkit would find of the screen reader's bus through the session
+// bus: a bus that answers, or none; nothing when an answer does not come in
+// time.
+std::optional<ScreenReaderBus> accessibilityThroughSessionBus(BoundedBusClient& session,
+                                                              Clock::time_point deadline) {
     const bus::Reply launcher = session.call({"org.freedesktop.DBus",
                                               "/org/freedesktop/DBus",
                                               "org.freedesktop.DBus",
                                               "NameHasOwner",
                                               {"org.a11y.Bus"}},
                                              deadline);
+    if (launcher.outcome == Outcome::Silent) {
+        return std::nullopt;
+    }
     if (launcher.outcome != Outcome::Answered || !isTrue(launcher)) {
-        return launcher.outcome;
+        return ScreenReaderBus::None;
     }
     bool enabled = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
     for (const char* property : {"ScreenReaderEnabled", "IsEnabled"}) {
@@ -77,22 +87,33 @@ Outcome accessibilityThroughSessionBus(BoundedBusClient& session, Clock::time_po
             break;
         }
         const bus::Reply status = session.call(accessibilityStatus(property), deadline);
-        if (status.outcome != Outcome::Answered) {
-            return status.outcome;
+        if (status.outcome == Outcome::Silent) {
+            return std::nullopt;
         }
-        enabled = isTrue(status);
+        enabled = status.outcome == Outcome::Answered && isTrue(status);
     }
     if (!enabled) {
-        return Outcome::Answered;
+        return ScreenReaderBus::None;
     }
     const bus::Reply address =
         session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}}, deadline);
+    if (address.outcome == Outcome::Silent) {
+        return std::nullopt;
+    }
     const auto* text =
         address.firstValue ? std::get_if<std::string>(&*address.firstValue) : nullptr;
-    if (address.outcome != Outcome::Answered || text == nullptr) {
-        return address.outcome;
+    if (text == nullptr) {
+        return ScreenReaderBus::None;
     }
-    return BoundedBusClient::connect(*text, deadline).first;
+    switch (BoundedBusClient::connect(*text, deadline).first) {
+        case Outcome::Silent:
+            return std::nullopt;
+        case Outcome::Answered:
+            return ScreenReaderBus::Answers;
+        case Outcome::Unavailable:
+            break;
+    }
+    return ScreenReaderBus::None;
 }
 
 }  // namespace
@@ -100,54 +121,85 @@ Outcome accessibilityThroughSessionBus(BoundedBusClient& session, Clock::time_po
 DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds within) {
     DesktopBusCheck check;
     const Clock::time_point deadline = Clock::now() + within;
-    const std::optional<std::string> sessionAddress = sessionBusAddress();
-    std::optional<BoundedBusClient> session;
-    if (sessionAddress) {
-        Outcome outcome;
-        std::tie(outcome, session) = BoundedBusClient::connect(*sessionAddress, deadline);
-        if (outcome == Outcome::Silent) {
-            check.keepBusesFromToolkit("the session bus does not answer");
-            return check;
-        }
+    // A bus named in the environment is the toolkit's way to the screen
+    // reader; without it, or when it does not answer, the launcher on the
+    // session bus is. The two are asked side by side, so that one silent bus
+    // does not use up the other's time.
+    const auto named = environment("AT_SPI_BUS_ADDRESS");
+    std::future<Outcome> namedBus;
+    if (named) {
+        namedBus = std::async(std::launch::async, [&named, deadline] {
+            return BoundedBusClient::connect(*named, deadline).first;
+        });
     }
-    if (const auto named = environment("AT_SPI_BUS_ADDRESS")) {
-        if (BoundedBusClient::connect(*named, deadline).first == Outcome::Silent) {
-            check.keepBusesFromToolkit("the accessibility bus does not answer");
-        }
-    } else if (session && accessibilityThroughSessionBus(*session, deadline) == Outcome::Silent) {
-        check.keepBusesFromToolkit("the desktop's accessibility service does not answer");
+    std::optional<BoundedBusClient> session;
+    bool sessionSilent = false;
+    if (const auto address = sessionBusAddress()) {
+        Outcome outcome;
+        std::tie(outcome, session) = BoundedBusClient::connect(*address, deadline);
+        sessionSilent = outcome == Outcome::Silent;
+    }
+    std::optional<ScreenReaderBus> throughLauncher = ScreenReaderBus::None;
+    if (session) {
+        throughLauncher = accessibilityThroughSessionBus(*session, deadline);
+    }
+    const bool namedSilent = named && namedBus.get() == Outcome::Silent;
+    const bool namedAnswers = named && !namedSilent;
+    // With a named bus that answers, the toolkit never asks the launcher.
+    const bool launcherSilent = !namedAnswers && !throughLauncher.has_value();
+
+    if (sessionSilent) {
+        check.keepFromToolkit(check.session_, "the session bus does not answer");
+    } else if (launcherSilent) {
+        check.keepFromToolkit(check.session_,
+                              "the desktop's accessibility service does not answer");
+    }
+    if (namedSilent) {
+        check.keepFromToolkit(check.accessibility_, "the accessibility bus does not answer");
+    }
+    if (check.unresponsive_) {
+        const bool screenReaderLost =
+            !namedAnswers && (check.session_.hidden || throughLauncher != ScreenReaderBus::Answers);
+        std::fprintf(stderr, "knights-tour: %s; the game runs without %s.\n",
+                     check.unresponsive_->c_str(),
+                     screenReaderLost ? "it, and without screen-reader support" : "it");
     }
     return check;
 }
 
-void DesktopBusCheck::keepBusesFromToolkit(std::string why) {
-    sessionAddress_ = environment("DBUS_SESSION_BUS_ADDRESS");
-    accessibilityAddress_ = environment("AT_SPI_BUS_ADDRESS");
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", noBusAddress, 1);
-    ::unsetenv("AT_SPI_BUS_ADDRESS");
-    std::fprintf(stderr,
-                 "knights-tour: %s; the game runs without it, and without screen-reader support.\n",
-                 why.c_str());
-    unresponsive_ = std::move(why);
+// The toolkit finds no session bus at the address left for it, and no
+// accessibility bus at all when its variable is gone.
+void DesktopBusCheck::keepFromToolkit(HiddenVariable& bus, const char* why) {
+    bus.hidden = true;
+    bus.value = environment(bus.name);
+    if (&bus == &session_) {
+        ::setenv(bus.name, noBusAddress, 1);
+    } else {
+        ::unsetenv(bus.name);
+    }
+    unresponsive_ = unresponsive_ ? *unresponsive_ + "; " + why : std::string(why);
 }
 
 void DesktopBusCheck::afterToolkitStarted() const {
     if (!unresponsive_) {
         return;
     }
-    // The screen-reader bridge connects when first asked about: now, while
-    // the toolkit still sees no bus.
+    // The toolkit connects to the session bus once, when first asked for it,
+    // and so does the screen-reader bridge: both now, while the toolkit still
+    // sees the environment made for it.
+    (void)QDBusConnection::sessionBus();
     (void)QAccessible::isActive();
     // The toolkit's own threads run now: its environment lock is taken.
-    const auto restore = [](const char* name, const std::optional<std::string>& value) {
-        if (value) {
-            qputenv(name, QByteArray::fromStdString(*value));
-        } else {
-            qunsetenv(name);
+    for (const HiddenVariable* bus : {&session_, &accessibility_}) {
+        if (!bus->hidden) {
+            continue;
         }
-    };
-    restore("DBUS_SESSION_BUS_ADDRESS", sessionAddress_);
-    restore("AT_SPI_BUS_ADDRESS", accessibilityAddress_);
+        if (bus->value) {
+            qputenv(bus->name, QByteArray::fromStdString(*bus->value));
+        } else {
+            qunsetenv(bus->name);
+        }
+    }
 }
 
 }  // namespace ui

@@ -13,12 +13,14 @@ namespace ui {
 // accepts the connection and never answers.
 //
 // Before the toolkit starts, this check asks the same questions itself, all
-// within one short time. When a bus or the accessibility launcher does not
-// answer in time, the toolkit starts without the session bus: it then finds
-// no accessibility bus either, and the game runs without the screen-reader
-// bridge, with one line on standard error saying so. Once the toolkit is up,
-// the environment is put back as it was, for the programs the game starts
-// (the mail program): the toolkit keeps the connections it made.
+// within one short time. When the session bus or the accessibility launcher
+// does not answer in time, the toolkit starts without the session bus; when
+// the accessibility bus named in the environment does not, without that
+// variable. The game then runs without the screen-reader bridge unless a
+// named accessibility bus answers, and one line on standard error says so.
+// Once the toolkit is up, the environment is put back as it was, for the
+// programs the game starts (the mail program): the toolkit keeps the
+// connections it made.
 class DesktopBusCheck {
   public:
     // Everything the check may wait, in all: well under a quarter second, and
@@ -35,11 +37,17 @@ class DesktopBusCheck {
     const std::optional<std::string>& unresponsive() const { return unresponsive_; }
 
   private:
-    void keepBusesFromToolkit(std::string why);
+    // A bus address variable as it was before the check changed it.
+    struct HiddenVariable {
+        const char* name;
+        bool hidden = false;
+        std::optional<std::string> value;
+    };
+    void keepFromToolkit(HiddenVariable& bus, const char* why);
 
     std::optional<std::string> unresponsive_;
-    std::optional<std::string> sessionAddress_;
-    std::optional<std::string> accessibilityAddress_;
+    HiddenVariable session_{"DBUS_SESSION_BUS_ADDRESS", false, std::nullopt};
+    HiddenVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
 };
 
 }  // namespace ui

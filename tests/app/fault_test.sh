@@ -27,23 +27,10 @@ trap end_faults EXIT
 # answers what it is asked, as a hung desktop service does.
 black_hole() {
   env "$mark" dbus-test-tool black-hole --session --name="$1" >"$work/black-hole.log" 2>&1 &
+  helpers+=($!)
   poll 20 sh -c 'dbus-send --session --dest=org.freedesktop.DBus --print-reply \
       /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q "boolean true"' \
     _ "$1" || fail "the stand-in for $1 did not start: $(cat "$work/black-hole.log")"
-}
-
-# silent_socket PATH: a socket that accepts every connection and never says a word.
-silent_socket() {
-  env "$mark" python3 -c '
-import socket, sys
-listener = socket.socket(socket.AF_UNIX)
-listener.bind(sys.argv[1])
-listener.listen(64)
-held = []
-while True:
-    held.append(listener.accept())
-' "$1" &
-  poll 20 test -S "$1" || fail "the silent socket $1 did not appear"
 }
 
 # Places in the client area (below the menu bar) of the squares a first move uses.
@@ -144,8 +131,9 @@ ends_at_once_alone() {
   poll "$hang_bound" ended "$1" || fail "the game still runs $hang_bound s later"
   [ "$(status_of "$1")" -eq "$2" ] ||
     fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
-  poll 5 test -z "$(marked_processes)" || fail "processes left behind: $(marked_processes)"
-  [ -z "$(ls -A "$XDG_RUNTIME_DIR")" ] || fail "left in the runtime directory: $(ls -A "$XDG_RUNTIME_DIR")"
+  poll 5 test -z "$(game_processes)" ||
+    fail "processes left behind: $(game_processes | xargs -r ps -o pid=,args= -p)"
+  [ ! -e "$XDG_RUNTIME_DIR/knights-tour.lock" ] || fail "the game left its lock behind"
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
@@ -170,22 +158,53 @@ x_server_goes_away() {
   expect_board "$game" >/dev/null
 }
 
-compositor_goes_away() {
+# A headless Weston of the test's own; its pid goes to weston_pid.
+start_weston() {
   unset DISPLAY
   export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
-  local weston
   env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
     --idle-time=0 >"$work/weston.log" 2>&1 &
-  weston=$!
+  weston_pid=$!
+  helpers+=("$weston_pid")
   poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
     fail "Weston did not start: $(cat "$work/weston.log")"
+}
+
+# The game has built its window (it takes its lock just before showing it).
+window_built() { test -e "$XDG_RUNTIME_DIR/knights-tour.lock"; }
+
+compositor_goes_away() {
+  start_weston
   start_game game
-  poll 20 test -e "$XDG_RUNTIME_DIR/knights-tour.lock" || fail "the game took no lock"
+  poll 20 window_built || fail "the game took no lock"
   sleep 1  # its window is up
-  kill -9 "$weston"
-  rm -f "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY.lock"
+  kill -9 "$weston_pid"
   ends_at_once_alone game 1
   says_display_went
+}
+
+# On Wayland, with no input device to click with: the game builds its window
+# within the hang bound and its event loop answers a SIGTERM at once, whatever
+# desktop service or bus never answers.
+wayland_services_that_never_answer() {
+  start_weston
+  silent_socket "$work/silent-bus"
+  black_hole org.a11y.Bus
+  local row
+  local -a rows=(
+    ""
+    "DBUS_SESSION_BUS_ADDRESS=unix:path=$work/silent-bus"
+    "AT_SPI_BUS_ADDRESS=unix:path=$work/silent-bus"
+  )
+  for row in "${rows[@]}"; do
+    # shellcheck disable=SC2086 # a row is a list of env arguments
+    start_game game $row
+    poll "$hang_bound" window_built || fail "[${row:-hung launcher}] no window within $hang_bound s"
+    kill -TERM "$game"
+    ends_at_once_alone game 0
+    says_no_screen_reader
+    rm "$work/game.status" "$work/game.pid"
+  done
 }
 
 # A logout's SIGHUP and a polite SIGTERM end the game at once and cleanly,

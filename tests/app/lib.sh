@@ -21,6 +21,7 @@ export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
 # A mark in the environment of every game this test starts, to find them all.
 mark="KT_APP_TEST=$$-$RANDOM"
 started=()
+helpers=()  # what a test starts to stand in for the desktop
 xvfb_pid=
 
 fail() {
@@ -144,7 +145,25 @@ marked_processes() {
   grep -lzx "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
 
+# Marked processes besides the helpers and their children: the games and
+# whatever they started.
+game_processes() {
+  local pid parent
+  for pid in $(marked_processes); do
+    parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')
+    printf '%s\n' "${helpers[@]}" | grep -qxF -e "$pid" -e "${parent:-0}" || echo "$pid"
+  done
+}
+
 # close_window ID: what a window manager sends when the close box is clicked.
 close_window() {
   "$send_close" "$1" || fail "could not send the close request to $1"
+}
+
+# silent_socket PATH: a socket that accepts every connection and never says a
+# word, as a hung bus does.
+silent_socket() {
+  env "$mark" "$(dirname "${BASH_SOURCE[0]}")/../../tools/silent-socket" "$1" &
+  helpers+=($!)
+  poll 20 test -S "$1" || fail "the silent socket $1 did not appear"
 }
