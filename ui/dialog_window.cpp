@@ -1,5 +1,7 @@
 #include "dialog_window.h"
 
+#include <dlfcn.h>
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QPainter>
 
@@ -7,6 +9,31 @@
 #include "system_colours.h"
 
 namespace ui {
+
+namespace {
+
+// On X11 the toolkit talks to the server over xcb, but through a connection
+// that Xlib shares, and Xlib keeps a small record of the requests sent each
+// time the toolkit takes the connection back from it; it drops them only when
+// it waits for a reply itself. Each dialog window adds some (about 0.1 KiB an
+// opening), so a round trip through Xlib when a dialog is put away keeps them
+// from piling up over an evening. Xlib is already loaded by the toolkit's X11
+// support; elsewhere (Wayland, offscreen) there is nothing to do.
+void dropXlibRequestRecords() {
+#if QT_CONFIG(xcb)
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->display() == nullptr) {
+        return;
+    }
+    using Sync = int (*)(Display*, int);
+    static const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
+    if (sync != nullptr) {
+        sync(x11->display(), 0);  // 0: the events queued are kept
+    }
+#endif
+}
+
+}  // namespace
 
 DialogWindow::DialogWindow(const QString& name, const QString& title, QSize clientSize,
                            QWidget* owner)
@@ -43,6 +70,7 @@ void DialogWindow::hideEvent(QHideEvent* event) {
         if (ownerFocus_ != nullptr && ownerFocus_->isEnabled()) {
             ownerFocus_->setFocus();
         }
+        dropXlibRequestRecords();
     }
     QWidget::hideEvent(event);
 }
