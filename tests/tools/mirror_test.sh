@@ -40,7 +40,7 @@ expect() {
 sources one_line sources.list <<'EOF'
 # deb http://commented.example/debian bookworm main
 deb-src http://src.example/debian bookworm main
-deb [arch=amd64] https://download.docker.com/linux/debian bookworm stable
+deb [arch=amd64] https://containers.example/linux/debian bookworm stable
 deb [ arch=amd64 signed-by=/usr/share/keyrings/debian-archive-keyring.gpg ] http://ftp.de.debian.example/debian/ bookworm main contrib non-free-firmware
 deb http://ftp.de.debian.example/debian/ bookworm-updates main
 deb http://security.example/debian-security bookworm-security main   # security
@@ -146,13 +146,13 @@ EOF
 # Only third-party and Ubuntu archives, or no file at all: no Debian archive,
 # a clear failure and no sources.
 sources none third-party.list <<'EOF'
-deb https://packages.cloud.google.com/apt cloud-sdk-bookworm main
-deb [arch=amd64] https://download.docker.com/linux/debian bookworm stable
-deb http://archive.ubuntu.com/ubuntu jammy main universe
+deb https://cloud-tools.example/apt cloud-sdk-bookworm main
+deb [arch=amd64] https://containers.example/linux/debian bookworm stable
+deb http://ubuntu-mirror.example/ubuntu jammy main universe
 EOF
 sources none nodesource.sources <<'EOF'
 Types: deb
-URIs: https://deb.nodesource.com/node_20.x
+URIs: https://node.example/node_20.x
 Suites: nodistro
 Components: main
 EOF
