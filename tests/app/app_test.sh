@@ -160,14 +160,12 @@ exit 3
 EOF
   chmod +x "$work/failing-bin/xdg-open"
 
-  local bin board before x y w h
+  local bin board before
   for bin in failing-bin empty-bin; do
     start_game game "PATH=$work/$bin"
     board=$(expect_board "$game")
     before=$(mapped_windows "$game")
-    read -r x y w h < <(geometry "$board")
-    # The contact address starts at 432,464 of the client area, below the menu bar.
-    xdotool mousemove --window "$board" 440 $((h - board_height + 470)) click 1
+    click_contact_address "$board"
     if [ "$bin" = failing-bin ]; then
       poll 10 test -s "$work/asked" || fail "the click did not ask the desktop to open anything"
       grep -qx 'mailto:[^ ]*@[^ ]*' "$work/asked" || fail "the desktop was asked for: $(cat "$work/asked")"

@@ -28,26 +28,17 @@ trap end_faults EXIT
 black_hole() {
   env "$mark" dbus-test-tool black-hole --session --name="$1" >"$work/black-hole.log" 2>&1 &
   helpers+=($!)
-  poll 20 sh -c 'dbus-send --session --dest=org.freedesktop.DBus --print-reply \
-      /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "string:$1" | grep -q "boolean true"' \
-    _ "$1" || fail "the stand-in for $1 did not start: $(cat "$work/black-hole.log")"
+  poll 20 bus_named "$1" || fail "the stand-in for $1 did not start: $(cat "$work/black-hole.log")"
 }
 
 # Places in the client area (below the menu bar) of the squares a first move uses.
 start_square=(136 344)    # bottom-left
 first_target=(200 312)    # one row up, two columns right
 
-# digest ID X Y: the pixels of the 33 x 33 square centred there.
+# square_digest ID X Y: the pixels of the 33 x 33 square centred at that
+# place of the client area.
 square_digest() {
-  local menu
-  menu=$(($(geometry "$1" | cut -d' ' -f4) - board_height))
-  "$window_digest" "$1" $(($2 - 16)) $((menu + $3 - 16)) 33 33
-}
-
-click_square() {
-  local menu
-  menu=$(($(geometry "$1" | cut -d' ' -f4) - board_height))
-  xdotool mousemove --window "$1" "$2" $((menu + $3)) click 1
+  "$window_digest" "$1" $(($2 - 16)) $(($(client_top "$1") + $3 - 16)) 33 33
 }
 
 # takes_a_move ID: the knight's square offers its targets when clicked, and
@@ -55,11 +46,11 @@ click_square() {
 takes_a_move() {
   local board=$1 before
   before=$(square_digest "$board" "${first_target[@]}")
-  click_square "$board" "${start_square[@]}"
+  click_in_client "$board" "${start_square[@]}"
   poll "$hang_bound" differs "$board" "$before" ||
     fail "clicking the knight offered nothing within $hang_bound s"
   before=$(square_digest "$board" "${first_target[@]}")
-  click_square "$board" "${first_target[@]}"
+  click_in_client "$board" "${first_target[@]}"
   poll "$hang_bound" differs "$board" "$before" ||
     fail "clicking an offered square moved nothing within $hang_bound s"
 }
@@ -104,8 +95,7 @@ hung_desktop_portal() {
   start_game game XDG_CURRENT_DESKTOP=GNOME "PATH=$work/bin:$PATH"
   local board
   board=$(expect_board "$game")
-  # The contact address starts at 432,464 of the client area.
-  xdotool mousemove --window "$board" 440 $(($(geometry "$board" | cut -d' ' -f4) - board_height + 470)) click 1
+  click_contact_address "$board"
   poll "$hang_bound" test -s "$work/asked" || fail "the mail link asked nothing within $hang_bound s"
   takes_a_move "$board"
   [ ! -s "$work/game.err" ] || fail "the game complained: $(cat "$work/game.err")"

@@ -125,6 +125,29 @@ is_board_window() {
   [ "$w" -eq "$board_width" ] && [ "$h" -gt "$board_height" ] && [ "$h" -le $((board_height + 40)) ]
 }
 
+# client_top ID: where the board's client area starts in the main window,
+# below the menu bar.
+client_top() {
+  local h
+  read -r _ _ _ h < <(geometry "$1")
+  echo $((h - board_height))
+}
+
+# click_in_client ID X Y: a click at a place of the board's client area.
+click_in_client() {
+  xdotool mousemove --window "$1" "$2" $(($(client_top "$1") + $3)) click 1
+}
+
+# A click on the contact address, which starts at 432,464 of the client area.
+click_contact_address() { click_in_client "$1" 440 470; }
+
+# bus_named NAME: whether a program owns NAME on the session bus (asking does
+# not start one).
+bus_named() {
+  dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
 # expect_board PID: the process shows the main window; prints its id.
 expect_board() {
   local id

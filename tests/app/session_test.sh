@@ -26,13 +26,6 @@ end_session() {
 }
 trap end_session EXIT
 
-# bus_named NAME: whether a program owns NAME on the session bus (asking does
-# not start one).
-bus_named() {
-  dbus-send --session --dest=org.freedesktop.DBus --print-reply /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
-
 # The screen reader's client library talks to this bus; the game reports to it.
 start_accessibility_bus() {
   env "$mark" /usr/libexec/at-spi-bus-launcher --launch-immediately \
