@@ -23,6 +23,7 @@
 #include <string>
 
 #include "report.h"
+#include "shown_game.h"
 #include "tour_solver.h"
 #include "ui/fonts.h"
 #include "ui/graphical_button.h"
@@ -70,12 +71,10 @@ int main(int argc, char* argv[]) {
     ui::registerFontSubstitutes();
 
     ui::MainWindow game;
-    game.showCentred();
-    if (!QTest::qWaitForWindowExposed(&game)) {
+    if (!bench::showAndSettle(game)) {
         std::cerr << "click-bench: the game window was never exposed\n";
         return 1;
     }
-    QTest::qWait(200);
 
     PaintCounter counter;
     for (int n = 1; n <= engine::squareCount; ++n) {

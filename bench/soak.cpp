@@ -32,6 +32,7 @@
 
 #include "memory_reading.h"
 #include "report.h"
+#include "shown_game.h"
 #include "tour_solver.h"
 #include "ui/fonts.h"
 #include "ui/graphical_button.h"
@@ -152,11 +153,9 @@ int main(int argc, char* argv[]) {
     ui::registerFontSubstitutes();
 
     ui::MainWindow game;
-    game.showCentred();
-    if (!QTest::qWaitForWindowExposed(&game)) {
+    if (!bench::showAndSettle(game)) {
         fail("the game window was never exposed");
     }
-    QTest::qWait(200);
     Player player(game);
     std::vector<Phase> phases = {
         {[&] { player.playTour(); }, {"tours", {}}},
