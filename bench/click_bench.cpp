@@ -82,7 +82,9 @@ int main(int argc, char* argv[]) {
     }
     const std::vector<int> tour = tour_solver::findKnightsTour();
     std::vector<double> ms;
+    std::vector<double> squaresPainted;
     ms.reserve(static_cast<std::size_t>(clicks));
+    squaresPainted.reserve(static_cast<std::size_t>(clicks));
     while (static_cast<int>(ms.size()) < clicks) {
         for (std::size_t move = 0; move + 1 < tour.size() && static_cast<int>(ms.size()) < clicks;
              ++move) {
@@ -103,6 +105,7 @@ int main(int argc, char* argv[]) {
                 return 1;
             }
             ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+            squaresPainted.push_back(counter.paints - paintsBefore);
         }
         press(game.findChild<QWidget*>(QStringLiteral("reset")), &game);
         QCoreApplication::sendPostedEvents();
@@ -119,7 +122,9 @@ int main(int argc, char* argv[]) {
           << bench::fixed(100.0 * med / frameMs, 1) << " % | | |\n"
           << "| 99th percentile | " << bench::fixed(p99, 3) << " ms | "
           << bench::fixed(100.0 * p99 / frameMs, 1) << " % | ≤ 1.0 ms | "
-          << (p99 <= 1.0 ? "yes" : "no") << " |\n";
+          << (p99 <= 1.0 ? "yes" : "no") << " |\n"
+          << "| squares painted per click, median | "
+          << bench::fixed(bench::median(squaresPainted), 0) << " | | | |\n";
     bench::publish(table.str(), tablePath);
     return 0;
 }

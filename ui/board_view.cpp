@@ -22,6 +22,22 @@ QRect squareRect(int n) {
     return twipRect(left, top, 495, 495);
 }
 
+// The part of square n that the squares laid over it leave uncovered, in its
+// own coordinates. Squares made later lie on top, so each covers a pixel's
+// edge of its left and lower neighbours. Given as the square's mask, it keeps
+// a repaint of one square from repainting those edges of its neighbours too.
+QRegion uncoveredPart(int n) {
+    const QRect square = squareRect(n);
+    QRegion part(square);
+    for (const int above :
+         {n + 1, n + engine::boardSide - 1, n + engine::boardSide, n + engine::boardSide + 1}) {
+        if (above <= engine::squareCount) {
+            part -= squareRect(above);
+        }
+    }
+    return part.translated(-square.topLeft());
+}
+
 }  // namespace
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
@@ -34,6 +50,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
         auto* square =
             new GraphicalButton(squareName(n), GraphicalButton::CaptionPlace::NearBottom, this);
         square->setGeometry(squareRect(n));
+        square->setMask(uncoveredPart(n));
         square->setFont(moveNumbers);
         square->setAccessibleName(squarePlace(n));
         connect(square, &GraphicalButton::clicked, this, [this, n] { emit squareClicked(n); });

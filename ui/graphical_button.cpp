@@ -14,6 +14,8 @@ GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidge
     : QAbstractButton(parent), captionPlace_(place) {
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus);
+    // It fills all of itself, so the toolkit need not paint what lies under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void GraphicalButton::setBackColour(options::SystemColour colour) {
