@@ -55,9 +55,8 @@ void GraphicalButton::paintEvent(QPaintEvent* event) {
 }
 
 // The caption centred across the button, near its bottom or in its middle.
-// Neighbouring squares overlap by a pixel, so a square repaints the edge it
-// shares with each changed neighbour: the caption is drawn only when the
-// painted part can reach it, and laid out only when its text or font changed.
+// It is drawn only when the painted part can reach it, and laid out again
+// only when its text or font changed.
 void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const {
     if (text().isEmpty()) {
         return;
