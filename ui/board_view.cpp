@@ -1,9 +1,11 @@
 #include "board_view.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "fonts.h"
 #include "graphical_button.h"
+#include "rect_by_rect.h"
 #include "square_description.h"
 #include "system_colours.h"
 #include "twips.h"
@@ -88,8 +90,10 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
     }
 }
 
-void BoardView::paintEvent(QPaintEvent*) {
-    QPainter(this).fillRect(rect(), colourOf(options::SystemColour::WindowText, palette()));
+void BoardView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QColor frame = colourOf(options::SystemColour::WindowText, palette());
+    paintRectByRect(painter, event->region(), [&](const QRect& r) { painter.fillRect(r, frame); });
 }
 
 }  // namespace ui

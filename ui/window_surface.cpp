@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "picture_library.h"
+#include "rect_by_rect.h"
 #include "system_colours.h"
 
 namespace ui {
@@ -17,13 +18,15 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QPixmap& sea = pixmapFor(Artwork::NightSea);
     const QRect seaRect(QPoint(0, 0), sea.deviceIndependentSize().toSize());
-    const QRegion beyondSea = QRegion(event->rect()).subtracted(seaRect);
-    for (const QRect& r : beyondSea) {
-        painter.fillRect(r, colourOf(options::SystemColour::DesktopBackground, palette()));
-    }
-    if (!sea.isNull() && seaRect.intersects(event->rect())) {
-        painter.drawPixmap(0, 0, sea);
-    }
+    const QColor desktop = colourOf(options::SystemColour::DesktopBackground, palette());
+    paintRectByRect(painter, event->region(), [&](const QRect& r) {
+        if (!seaRect.contains(r)) {
+            painter.fillRect(r, desktop);
+        }
+        if (!sea.isNull() && seaRect.intersects(r)) {
+            painter.drawPixmap(0, 0, sea);
+        }
+    });
 }
 
 }  // namespace ui
