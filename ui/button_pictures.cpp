@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QStyle>
 #include <QStyleOption>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -13,12 +14,14 @@ namespace {
 
 QPixmap withKeyColourCut(const QPixmap& source) {
     QPixmap keyed = source;
-    const QImage image = source.toImage();
+    // Unpremultiplied, so that each pixel holds its colour as drawn.
+    const QImage image = source.toImage().convertToFormat(QImage::Format_ARGB32);
     bool hasKey = false;
     for (int y = 0; y < image.height() && !hasKey; ++y) {
-        for (int x = 0; x < image.width() && !hasKey; ++x) {
-            hasKey = (image.pixel(x, y) & 0xFFFFFFu) == (keyColour & 0xFFFFFFu);
-        }
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        hasKey = std::any_of(line, line + image.width(), [](QRgb pixel) {
+            return (pixel & 0xFFFFFFu) == (keyColour & 0xFFFFFFu);
+        });
     }
     if (hasKey) {
         keyed.setMask(source.createMaskFromColor(QColor::fromRgb(keyColour), Qt::MaskInColor));

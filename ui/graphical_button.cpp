@@ -1,6 +1,7 @@
 #include "graphical_button.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +10,31 @@
 #include "system_colours.h"
 
 namespace ui {
+namespace {
+
+// A caption laid out once for its text and font and shared by every button
+// that shows it: at the start of a game all hundred squares show the same
+// number. A tour lays out at most a hundred and one numbers.
+QStaticText laidOutCaption(const QString& text, const QFont& font) {
+    static QHash<std::pair<QFont, QString>, QStaticText> laidOut;
+    // Laid-out text holds on to the font engines, which go with the application.
+    static const bool clearedWithApplication = [] {
+        qAddPostRoutine([] { laidOut.clear(); });
+        return true;
+    }();
+    (void)clearedWithApplication;
+    const std::pair key{font, text};
+    if (auto found = laidOut.constFind(key); found != laidOut.constEnd()) {
+        return *found;
+    }
+    QStaticText caption;
+    caption.setTextFormat(Qt::PlainText);
+    caption.setText(text);
+    caption.prepare(QTransform(), font);
+    return *laidOut.insert(key, caption);
+}
+
+}  // namespace
 
 GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent)
     : QAbstractButton(parent), captionPlace_(place) {
@@ -55,7 +81,7 @@ void GraphicalButton::paintEvent(QPaintEvent* event) {
 }
 
 // The caption centred across the button, near its bottom or in its middle.
-// It is drawn only when the painted part can reach it, and laid out again
+// It is drawn only when the painted part can reach it, and looked up again
 // only when its text or font changed.
 void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const {
     if (text().isEmpty()) {
@@ -79,9 +105,7 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const
         return;
     }
     if (caption_.text() != text() || captionFont_ != font()) {
-        caption_.setTextFormat(Qt::PlainText);
-        caption_.setText(text());
-        caption_.prepare(QTransform(), font());
+        caption_ = laidOutCaption(text(), font());
         captionFont_ = font();
     }
     // Placed as QPainter::drawText places one line in a rectangle.

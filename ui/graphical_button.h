@@ -41,7 +41,7 @@ class GraphicalButton : public QAbstractButton {
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
     Artwork picture_ = Artwork::None;
     bool pressedByMouse_ = false;  // the left button went down on it and is not up yet
-    // The caption laid out once for its text and font, not at every paint.
+    // The caption as laid out for its text and font, not at every paint.
     mutable QStaticText caption_;
     mutable QFont captionFont_;
     // Focus marks show once the player moves the focus with the keyboard and
