@@ -2,10 +2,13 @@
 
 #include "decoded_pictures.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace ui {
@@ -98,6 +101,28 @@ const QPixmap& pixmapFor(Artwork artwork) {
         slot = decode(artwork);
     }
     return *slot;
+}
+
+void releasePicturePages(Artwork artwork) {
+    if (wantsDoubleSize()) {
+        return;  // drawn from a picture decoded at run time, not from the program's file
+    }
+    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
+    if (decoded == nullptr) {
+        return;
+    }
+    // Only whole pages that hold nothing but the picture.
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(decoded->pixels);
+    const std::uintptr_t end = start + static_cast<std::uintptr_t>(decoded->bytesPerLine) *
+                                           static_cast<std::uintptr_t>(decoded->height);
+    const std::uintptr_t firstPage = (start + pageSize - 1) / pageSize * pageSize;
+    const std::uintptr_t lastPage = end / pageSize * pageSize;
+    if (lastPage > firstPage) {
+        // The pages are the program file's own and never written, so the
+        // kernel reads them back from the file when they are next touched.
+        madvise(reinterpret_cast<void*>(firstPage), lastPage - firstPage, MADV_DONTNEED);
+    }
 }
 
 // Made once and shared: the window system is handed the icon's pixmaps each

@@ -21,6 +21,13 @@ Artwork artworkFor(engine::Picture picture);
 // QGuiApplication.
 const QPixmap& pixmapFor(Artwork artwork);
 
+// Lets the memory that holds a picture's pixels go once they are drawn. The
+// pictures at their own size live in the program's file: their pages are
+// dropped from the process and read back from the file when the picture is
+// next drawn. A window keeps what it drew, so the night sea, a megabyte that
+// is drawn once, is read again only when the window is drawn anew.
+void releasePicturePages(Artwork artwork);
+
 // The icon the windows carry: Saturn on a black tile at 48, 32 and 16 pixels.
 // A window hands every size of its icon to the window system when it is first
 // shown, so larger drawings would delay the first frame for nothing: launchers

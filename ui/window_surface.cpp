@@ -27,6 +27,7 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
             painter.drawPixmap(0, 0, sea);
         }
     });
+    releasePicturePages(Artwork::NightSea);
 }
 
 }  // namespace ui

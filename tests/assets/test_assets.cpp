@@ -2,17 +2,56 @@
 // sizes and formats the windows count on, looking like what they are meant
 // to show, and handed out once decoded by the picture library.
 
+#include <unistd.h>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
 #include <QTest>
 #include <QtEndian>
+
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <set>
 #include <utility>
 
 #include "ui/picture_library.h"
 
 using ui::Artwork;
+
+namespace {
+
+QImage drawnOnce(const QPixmap& picture) {
+    QImage canvas(picture.size(), QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter(&canvas).drawPixmap(0, 0, picture);
+    return canvas;
+}
+
+// How many whole pages of the range the process holds, read from
+// /proc/self/pagemap without touching them; none if it cannot be read.
+std::optional<int> pagesHeld(const uchar* data, qsizetype size) {
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t firstPage = (start + pageSize - 1) / pageSize;
+    const std::uintptr_t endPage = (start + static_cast<std::uintptr_t>(size)) / pageSize;
+    QFile pagemap(QStringLiteral("/proc/self/pagemap"));
+    if (!pagemap.open(QIODevice::ReadOnly) ||
+        !pagemap.seek(static_cast<qint64>(firstPage * sizeof(quint64)))) {
+        return std::nullopt;
+    }
+    int held = 0;
+    for (std::uintptr_t page = firstPage; page < endPage; ++page) {
+        quint64 entry = 0;
+        if (pagemap.read(reinterpret_cast<char*>(&entry), sizeof entry) != sizeof entry) {
+            return std::nullopt;
+        }
+        held += (entry >> 63) != 0 ? 1 : 0;  // bit 63: present in memory
+    }
+    return held;
+}
+
+}  // namespace
 
 namespace {
 
@@ -403,6 +442,21 @@ class TestAssets : public QObject {
             QImage(jpegPath(qPrintable(name), scale)).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!file.isNull());
         QCOMPARE(shown.toImage().convertToFormat(QImage::Format_RGB32), file);
+    }
+
+    // Once drawn, the sea's pages are let go: the process holds none of them
+    // until it draws the sea again, which shows the same pixels.
+    void releasedPicturePagesDrawTheSameAgain() {
+        const QPixmap& sea = ui::pixmapFor(Artwork::NightSea);
+        const QImage first = drawnOnce(sea);
+        ui::releasePicturePages(Artwork::NightSea);
+        if (sea.devicePixelRatio() == 1.0) {
+            const QImage pixels = sea.toImage();  // the same pixels, not a copy
+            QVERIFY(pagesHeld(pixels.constBits(), pixels.sizeInBytes()).value() == 0);
+        }
+        QCOMPARE(drawnOnce(sea), first);
+        const QImage pixels = sea.toImage();
+        QVERIFY(pagesHeld(pixels.constBits(), pixels.sizeInBytes()).value() > 0);
     }
 
     void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Artwork::None).isNull()); }
