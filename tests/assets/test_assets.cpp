@@ -51,10 +51,6 @@ std::optional<int> pagesHeld(const uchar* data, qsizetype size) {
     return held;
 }
 
-}  // namespace
-
-namespace {
-
 // Squares draw pure light grey as see-through; no picture may contain it.
 constexpr QRgb keyColour = qRgb(192, 192, 192);
 
@@ -450,13 +446,16 @@ class TestAssets : public QObject {
         const QPixmap& sea = ui::pixmapFor(Artwork::NightSea);
         const QImage first = drawnOnce(sea);
         ui::releasePicturePages(Artwork::NightSea);
+        const QImage pixels = sea.toImage();  // the same pixels, not a copy
         if (sea.devicePixelRatio() == 1.0) {
-            const QImage pixels = sea.toImage();  // the same pixels, not a copy
-            QVERIFY(pagesHeld(pixels.constBits(), pixels.sizeInBytes()).value() == 0);
+            const std::optional<int> held = pagesHeld(pixels.constBits(), pixels.sizeInBytes());
+            QVERIFY2(held.has_value(), "/proc/self/pagemap cannot be read");
+            QCOMPARE(*held, 0);
         }
         QCOMPARE(drawnOnce(sea), first);
-        const QImage pixels = sea.toImage();
-        QVERIFY(pagesHeld(pixels.constBits(), pixels.sizeInBytes()).value() > 0);
+        const std::optional<int> heldAgain = pagesHeld(pixels.constBits(), pixels.sizeInBytes());
+        QVERIFY2(heldAgain.has_value(), "/proc/self/pagemap cannot be read");
+        QVERIFY(*heldAgain > 0);
     }
 
     void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Artwork::None).isNull()); }
