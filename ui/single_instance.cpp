@@ -1,12 +1,17 @@
 #include "single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QStandardPaths>
-
 #include <array>
+#include <cerrno>
+#include <string>
 
 namespace ui {
 namespace {
@@ -14,29 +19,84 @@ namespace {
 // The claimed lock's path, kept where a signal-time clean-up can read it.
 std::array<char, 4096> claimedLockPath{};
 
-void rememberClaimed(const QString& path) {
-    const QByteArray bytes = QFile::encodeName(path);
-    if (static_cast<std::size_t>(bytes.size()) < claimedLockPath.size()) {
-        std::copy(bytes.begin(), bytes.end(), claimedLockPath.begin());
-        claimedLockPath[static_cast<std::size_t>(bytes.size())] = '\0';
+void rememberClaimed(const QByteArray& path) {
+    if (static_cast<std::size_t>(path.size()) < claimedLockPath.size()) {
+        std::copy(path.begin(), path.end(), claimedLockPath.begin());
+        claimedLockPath[static_cast<std::size_t>(path.size())] = '\0';
+    }
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+enum class Claim { Held, HeldByAnother, Impossible, Retry };
+
+// Opens the lock file and takes the kernel's lock on it. A game that ends
+// removes its file just before it lets go of the lock, so a file locked here
+// may already be gone from its directory: then it is tried again.
+Claim lockOnce(const QByteArray& path, int& fd) {
+    fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return Claim::Impossible;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        fd = -1;
+        return held ? Claim::HeldByAnother : Claim::Impossible;
+    }
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(fd, &opened) != 0 || ::stat(path.constData(), &named) != 0 ||
+        !sameFile(opened, named)) {
+        ::close(fd);
+        fd = -1;
+        return Claim::Retry;
+    }
+    return Claim::Held;
+}
+
+// Who holds it, for a person looking into the runtime directory. Nothing
+// reads it back, and it need not survive a crash of the machine: the runtime
+// directory does not either.
+void writeOwner(int fd) {
+    const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
     }
 }
 
 }  // namespace
+
+SingleInstance::~SingleInstance() {
+    if (lockFd_ >= 0) {
+        releaseAbruptly();  // the file goes first, then the lock with the descriptor
+        ::close(lockFd_);
+    }
+}
 
 bool SingleInstance::claim() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty() || !QDir(dir).exists()) {
         return true;
     }
-    const QString path = dir + QStringLiteral("/knights-tour.lock");
-    lock_ = std::make_unique<QLockFile>(path);
-    lock_->setStaleLockTime(0);  // only a dead owner makes a lock stale
-    if (lock_->tryLock(0)) {
-        rememberClaimed(path);
-        return true;
+    const QByteArray path = QFile::encodeName(dir + QStringLiteral("/knights-tour.lock"));
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        switch (lockOnce(path, lockFd_)) {
+            case Claim::Held:
+                writeOwner(lockFd_);
+                rememberClaimed(path);
+                return true;
+            case Claim::HeldByAnother:
+                return false;
+            case Claim::Impossible:
+                return true;
+            case Claim::Retry:
+                break;
+        }
     }
-    return lock_->error() != QLockFile::LockFailedError;
+    return true;
 }
 
 void SingleInstance::releaseAbruptly() {

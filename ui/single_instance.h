@@ -1,26 +1,28 @@
 #pragma once
 
-#include <QLockFile>
-#include <memory>
-
 namespace ui {
 
 // One running game per user. The lock lives in the user's own runtime
-// directory, so another user cannot trip it, and a lock left by a killed
-// game is recognised as stale by its process id.
+// directory, so another user cannot trip it. It is a lock the kernel holds on
+// the file for this process, so a game that was killed leaves no lock, only
+// the empty file, which the next start takes over.
 class SingleInstance {
   public:
+    SingleInstance() = default;
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+    ~SingleInstance();
+
     // False when another game of this user holds the lock. When no lock can be
     // made at all (no usable runtime directory) the game runs anyway.
     bool claim();
 
     // Removes the lock file of this process's claim, if any, without the
-    // toolkit: for a game ending abruptly, from any thread. (A lock left
-    // behind is taken over all the same; this spares the next start the check.)
+    // toolkit: for a game ending abruptly, from any thread.
     static void releaseAbruptly();
 
   private:
-    std::unique_ptr<QLockFile> lock_;
+    int lockFd_ = -1;
 };
 
 // Tells the player that the game is already running.
