@@ -6,12 +6,20 @@
 // With --square the client area holds one 32 by 32 square in its middle that
 // changes colour at each mouse press: the least a click can repaint, the
 // baseline of the click probe.
+//
+// Built as bare-window-texts, its client area shows each text of the game's
+// first frame once, in the game's fonts, and nothing else: what drawing those
+// texts costs the toolkit on its own.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <cstring>
+
+#ifdef BARE_WINDOW_SHOWS_TEXTS
+#include "ui/fonts.h"
+#endif
 
 namespace {
 
@@ -37,6 +45,26 @@ class PressedSquare : public QWidget {
     bool light_ = false;
 };
 
+#ifdef BARE_WINDOW_SHOWS_TEXTS
+class FirstFrameTexts : public QWidget {
+  public:
+    explicit FirstFrameTexts(QWidget* parent) : QWidget(parent) { setGeometry(0, 0, 540, 484); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::white);
+        painter.setFont(ui::moveNumberFont());  // the squares' move numbers
+        painter.drawText(QPoint(130, 370), QStringLiteral("0"));
+        painter.drawText(QPoint(140, 370), QStringLiteral("1"));
+        painter.setFont(ui::resetFont());
+        painter.drawText(QPoint(365, 416), QStringLiteral("Сброс"));
+        painter.setFont(font());  // the contact address
+        painter.drawText(QPoint(432, 476), QStringLiteral("kt@example.org"));
+    }
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -53,6 +81,10 @@ int main(int argc, char* argv[]) {
     if (withSquare) {
         new PressedSquare(client);
     }
+#ifdef BARE_WINDOW_SHOWS_TEXTS
+    ui::registerFontSubstitutes();
+    new FirstFrameTexts(client);
+#endif
     window.setCentralWidget(client);
     window.resize(540, 484 + bar->sizeHint().height());
     const QRect screen = window.screen()->availableGeometry();

@@ -9,9 +9,10 @@
 // _NET_WM_PID) until its pixels equal that picture; the process is never told
 // it is being measured.
 //
-// Usage: first-frame-probe [--runs N] [--table FILE] NAME=PROGRAM NAME=PROGRAM
-// The runs alternate between the two programs; the first one is compared with
-// the second, which is the baseline.
+// Usage: first-frame-probe [--runs N] [--table FILE] NAME=PROGRAM [NAME=PROGRAM...] NAME=PROGRAM
+// The runs alternate between the programs; the first one is compared with the
+// last, which is the baseline. Any in between are references measured in the
+// same runs, each shown against the baseline in a table of its own.
 #include <sys/types.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -147,6 +148,24 @@ std::string row(const std::string& measure, double game, double base, const std:
            " | ≤ " + bench::fixed(goal, 2) + " | " + (ratio <= goal ? "yes" : "no") + " |\n";
 }
 
+std::string referenceRow(const std::string& measure, double reference, double base,
+                         const std::string& unit, double divisor) {
+    return "| " + measure + " | " + bench::fixed(reference / divisor, 1) + " " + unit + " | " +
+           bench::fixed(base / divisor, 1) + " " + unit + " | " +
+           bench::fixed(reference / base, 2) + " |\n";
+}
+
+std::string referenceTable(const Program& reference, const Program& base, int runs) {
+    return "| Measure (median of the same " + std::to_string(runs) + " runs) | " + reference.name +
+           " | " + base.name + " | ratio |\n|---|---|---|---|\n" +
+           referenceRow("start-up to first complete frame", bench::median(reference.startMs),
+                        bench::median(base.startMs), "ms", 1.0) +
+           referenceRow("processor time to that frame, all threads", bench::median(reference.cpuMs),
+                        bench::median(base.cpuMs), "ms", 1.0) +
+           referenceRow("resident memory (VmRSS) at that frame", bench::median(reference.rssKiB),
+                        bench::median(base.rssKiB), "MiB", 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -163,12 +182,12 @@ int main(int argc, char* argv[]) {
             programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, 0, {}, {}, {}, {}, {}});
         } else {
             std::cerr << "usage: first-frame-probe [--runs N] [--table FILE] NAME=PROGRAM "
-                         "NAME=PROGRAM\n";
+                         "[NAME=PROGRAM...] NAME=PROGRAM\n";
             return 2;
         }
     }
-    if (programs.size() != 2 || runs < 1) {
-        std::cerr << "first-frame-probe: give two programs and at least one run\n";
+    if (programs.size() < 2 || runs < 1) {
+        std::cerr << "first-frame-probe: give at least two programs and one run\n";
         return 2;
     }
     try {
@@ -202,8 +221,8 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    const Program& game = programs[0];
-    const Program& base = programs[1];
+    const Program& game = programs.front();
+    const Program& base = programs.back();
     std::ostringstream table;
     table << "| Measure (median of " << runs << " alternating runs) | " << game.name << " | "
           << base.name << " | ratio | goal | met |\n"
@@ -216,6 +235,9 @@ int main(int argc, char* argv[]) {
                  bench::median(base.rssKiB), "MiB", 1024.0, 1, 1.05)
           << row("proportional memory (PSS) at that frame", bench::median(game.pssKiB),
                  bench::median(base.pssKiB), "MiB", 1024.0, 1, 1.15);
+    for (auto reference = programs.begin() + 1; reference + 1 != programs.end(); ++reference) {
+        table << "\n" << referenceTable(*reference, base, runs);
+    }
     for (const Program& p : programs) {
         table << "\n"
               << p.name << " start-up, ms, fastest / slowest: "
