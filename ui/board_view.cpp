@@ -26,18 +26,20 @@ QRect squareRect(int n) {
 
 // The part of square n that the squares laid over it leave uncovered, in its
 // own coordinates. Squares made later lie on top, so each covers a pixel's
-// edge of its left and lower neighbours. Given as the square's mask, it keeps
-// a repaint of one square from repainting those edges of its neighbours too.
+// edge of its left and lower neighbours: the square to the right covers a
+// column, those above cover a row, and one rectangle is left. Given as the
+// square's mask, it keeps a repaint of one square from repainting those edges
+// of its neighbours too.
 QRegion uncoveredPart(int n) {
     const QRect square = squareRect(n);
-    QRegion part(square);
-    for (const int above :
-         {n + 1, n + engine::boardSide - 1, n + engine::boardSide, n + engine::boardSide + 1}) {
-        if (above <= engine::squareCount) {
-            part -= squareRect(above);
-        }
+    QRect part = square;
+    if (engine::columnOf(n) + 1 < engine::boardSide) {
+        part.setRight(squareRect(n + 1).left() - 1);
     }
-    return part.translated(-square.topLeft());
+    if (engine::rowOf(n) + 1 < engine::boardSide) {
+        part.setTop(squareRect(n + engine::boardSide).bottom() + 1);
+    }
+    return QRegion(part.translated(-square.topLeft()));
 }
 
 }  // namespace
@@ -46,14 +48,14 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("board"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(frameRect);
-    const QFont moveNumbers = moveNumberFont();
+    // Set once here, the squares take it on as they are made.
+    setFont(moveNumberFont());
     QWidget* previous = nullptr;
     for (int n = 1; n <= engine::squareCount; ++n) {
         auto* square =
             new GraphicalButton(squareName(n), GraphicalButton::CaptionPlace::NearBottom, this);
         square->setGeometry(squareRect(n));
         square->setMask(uncoveredPart(n));
-        square->setFont(moveNumbers);
         square->setAccessibleName(squarePlace(n));
         connect(square, &GraphicalButton::clicked, this, [this, n] { emit squareClicked(n); });
         if (previous != nullptr) {

@@ -2,14 +2,16 @@
 
 namespace ui {
 
+// Joined rather than formatted with arg(): the board names its hundred
+// squares twice as it is built.
 QString squareName(int n) {
-    return QStringLiteral("square-%1-%2").arg(engine::rowOf(n) + 1).arg(engine::columnOf(n) + 1);
+    return QStringLiteral("square-") + QString::number(engine::rowOf(n) + 1) + u'-' +
+           QString::number(engine::columnOf(n) + 1);
 }
 
 QString squarePlace(int n) {
-    return QStringLiteral("Клетка: ряд %1, столбец %2")
-        .arg(engine::rowOf(n) + 1)
-        .arg(engine::columnOf(n) + 1);
+    return QStringLiteral("Клетка: ряд ") + QString::number(engine::rowOf(n) + 1) +
+           QStringLiteral(", столбец ") + QString::number(engine::columnOf(n) + 1);
 }
 
 QString squareState(const engine::Tour& tour, int n) {
