@@ -9,7 +9,11 @@
 //
 // Built as bare-window-texts, its client area shows each text of the game's
 // first frame once, in the game's fonts, and nothing else: what drawing those
-// texts costs the toolkit on its own.
+// texts costs the toolkit on its own. Built as bare-window-buttons, it shows
+// them over the least buttons can be where the game has its 100 squares and
+// Сброс: named for a screen reader, reached with Tab, each filling itself with
+// one colour.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -44,6 +48,30 @@ class PressedSquare : public QWidget {
   private:
     bool light_ = false;
 };
+
+#ifdef BARE_WINDOW_SHOWS_BUTTONS
+class PlainButton : public QAbstractButton {
+  public:
+    PlainButton(const QRect& place, const QString& name, QWidget* parent)
+        : QAbstractButton(parent) {
+        setFocusPolicy(Qt::TabFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setGeometry(place);
+        setAccessibleName(name);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::darkYellow); }
+};
+
+void addPlainButtons(QWidget* client) {
+    for (int n = 0; n < 100; ++n) {
+        const QRect place(120 + 32 * (n % 10), 328 - 32 * (n / 10), 33, 33);
+        new PlainButton(place, QStringLiteral("Клетка ") + QString::number(n + 1), client);
+    }
+    new PlainButton(QRect(344, 400, 81, 25), QStringLiteral("Сброс"), client);
+}
+#endif
 
 #ifdef BARE_WINDOW_SHOWS_TEXTS
 class FirstFrameTexts : public QWidget {
@@ -81,6 +109,9 @@ int main(int argc, char* argv[]) {
     if (withSquare) {
         new PressedSquare(client);
     }
+#ifdef BARE_WINDOW_SHOWS_BUTTONS
+    addPlainButtons(client);
+#endif
 #ifdef BARE_WINDOW_SHOWS_TEXTS
     ui::registerFontSubstitutes();
     new FirstFrameTexts(client);

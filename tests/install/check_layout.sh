@@ -2,15 +2,23 @@
 # Checks a staged installation: every file where the desktop looks for it, the
 # icons at their stated sizes, and the launcher naming the installed command
 # and icon.
-# Usage: check_layout.sh STAGE_DIR APP_ID BINDIR with-documents|without-documents
+# Usage: check_layout.sh STAGE_DIR APP_ID BINDIR with-documents|without-documents BUILT_GAME
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/expected_files.sh"
-stage=$1 app_id=$2 bindir=$3 documents=$4
+stage=$1 app_id=$2 bindir=$3 documents=$4 built_game=$5
 
 while read -r path; do
   [ -f "$stage/$path" ] || fail "$path is not installed"
 done < <(expected_files "$app_id" "$bindir" "$documents")
 [ -x "$stage/$bindir/knights-tour" ] || fail "$bindir/knights-tour is not executable"
+
+# The game takes its libraries from where the system keeps them: a search path
+# of its own would be looked through at every start, and an empty entry in it
+# means the directory the player starts the game from.
+for program in "$stage/$bindir/knights-tour" "$built_game"; do
+  search_path=$(readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
+  [ -z "$search_path" ] || fail "$program has a library search path: $search_path"
+done
 
 for size in "${icon_sizes[@]}"; do
   icon="$stage/share/icons/hicolor/${size}x${size}/apps/knights-tour.png"
