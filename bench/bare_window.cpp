@@ -76,7 +76,10 @@ void addPlainButtons(QWidget* client) {
 #ifdef BARE_WINDOW_SHOWS_TEXTS
 class FirstFrameTexts : public QWidget {
   public:
-    explicit FirstFrameTexts(QWidget* parent) : QWidget(parent) { setGeometry(0, 0, 540, 484); }
+    explicit FirstFrameTexts(QWidget* parent) : QWidget(parent) {
+        setGeometry(0, 0, 540, 484);
+        setAttribute(Qt::WA_TransparentForMouseEvents);  // the buttons under it stay clickable
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {

@@ -16,18 +16,21 @@
 namespace ui {
 namespace {
 
-// The claimed lock's path, kept where a signal-time clean-up can read it.
+// The claimed lock's path and file, kept where a signal-time clean-up can
+// read them.
 std::array<char, 4096> claimedLockPath{};
-
-void rememberClaimed(const QByteArray& path) {
-    if (static_cast<std::size_t>(path.size()) < claimedLockPath.size()) {
-        std::copy(path.begin(), path.end(), claimedLockPath.begin());
-        claimedLockPath[static_cast<std::size_t>(path.size())] = '\0';
-    }
-}
+struct stat claimedLockFile {};
 
 bool sameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+void rememberClaimed(const QByteArray& path, int fd) {
+    if (static_cast<std::size_t>(path.size()) < claimedLockPath.size() &&
+        ::fstat(fd, &claimedLockFile) == 0) {
+        std::copy(path.begin(), path.end(), claimedLockPath.begin());
+        claimedLockPath[static_cast<std::size_t>(path.size())] = '\0';
+    }
 }
 
 enum class Claim { Held, HeldByAnother, Impossible, Retry };
@@ -86,7 +89,7 @@ bool SingleInstance::claim() {
         switch (lockOnce(path, lockFd_)) {
             case Claim::Held:
                 writeOwner(lockFd_);
-                rememberClaimed(path);
+                rememberClaimed(path, lockFd_);
                 return true;
             case Claim::HeldByAnother:
                 return false;
@@ -99,8 +102,12 @@ bool SingleInstance::claim() {
     return true;
 }
 
+// Only the file this game locked: should another program have removed it
+// meanwhile, the file now at the path is another game's.
 void SingleInstance::releaseAbruptly() {
-    if (claimedLockPath[0] != '\0') {
+    struct stat named {};
+    if (claimedLockPath[0] != '\0' && ::lstat(claimedLockPath.data(), &named) == 0 &&
+        sameFile(named, claimedLockFile)) {
         ::unlink(claimedLockPath.data());
     }
 }

@@ -5,7 +5,7 @@ namespace ui {
 // One running game per user. The lock lives in the user's own runtime
 // directory, so another user cannot trip it. It is a lock the kernel holds on
 // the file for this process, so a game that was killed leaves no lock, only
-// the empty file, which the next start takes over.
+// the file, which the next start takes over.
 class SingleInstance {
   public:
     SingleInstance() = default;

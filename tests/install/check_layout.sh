@@ -16,8 +16,10 @@ done < <(expected_files "$app_id" "$bindir" "$documents")
 # of its own would be looked through at every start, and an empty entry in it
 # means the directory the player starts the game from.
 for program in "$stage/$bindir/knights-tour" "$built_game"; do
-  search_path=$(readelf -d "$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
-  [ -z "$search_path" ] || fail "$program has a library search path: $search_path"
+  dynamic=$(readelf -d "$program") || fail "readelf cannot read $program"
+  if search_path=$(grep -E '\((RPATH|RUNPATH)\)' <<<"$dynamic"); then
+    fail "$program has a library search path: $search_path"
+  fi
 done
 
 for size in "${icon_sizes[@]}"; do
