@@ -1,27 +1,28 @@
 #include <QApplication>
 
-#include "desktop_bus_check.h"
-#include "display_check.h"
-#include "fonts.h"
-#include "main_window.h"
-#include "single_instance.h"
-#include "termination_signals.h"
+#include "desktop/desktop_bus_check.h"
+#include "desktop/display_check.h"
+#include "desktop/single_instance.h"
+#include "desktop/termination_signals.h"
+#include "ui/already_running.h"
+#include "ui/fonts.h"
+#include "ui/main_window.h"
 
 int main(int argc, char* argv[]) {
-    ui::exitCleanlyWithoutDisplay();
-    ui::endCleanlyOnTerminationSignals();
-    const ui::DesktopBusCheck buses = ui::DesktopBusCheck::beforeToolkitStarts();
+    desktop::exitCleanlyWithoutDisplay();
+    desktop::endCleanlyOnTerminationSignals();
+    const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
     QApplication app(argc, argv);
     buses.afterToolkitStarted();
-    ui::endCleanlyWhenDisplayIsLost(&ui::SingleInstance::releaseAbruptly);
-    ui::quitApplicationOnTerminationSignals();
+    desktop::endCleanlyWhenDisplayIsLost(&desktop::SingleInstance::releaseAbruptly);
+    desktop::quitApplicationOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("knights-tour"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
     ui::registerFontSubstitutes();
 
     ui::MainWindow window;
 
-    ui::SingleInstance instance;
+    desktop::SingleInstance instance;
     if (!instance.claim()) {
         ui::showAlreadyRunning();
         return 1;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 // The handler only writes to this pipe; the event loop reads it.
@@ -61,4 +61,4 @@ void quitApplicationOnTerminationSignals() {
     });
 }
 
-}  // namespace ui
+}  // namespace desktop

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace ui::bus {
+namespace desktop::bus {
 namespace {
 
 // Message types and header fields of the D-Bus wire protocol.
@@ -509,4 +509,4 @@ Reply BoundedBusClient::call(const MethodCall& call, Clock::time_point deadline)
     }
 }
 
-}  // namespace ui::bus
+}  // namespace desktop::bus

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-namespace ui::bus {
+namespace desktop::bus {
 
 using Clock = std::chrono::steady_clock;
 
@@ -74,4 +74,4 @@ class BoundedBusClient {
 // socket paths; an abstract socket's name starts with '\0'.
 std::vector<std::string> unixSocketPaths(const std::string& address);
 
-}  // namespace ui::bus
+}  // namespace desktop::bus

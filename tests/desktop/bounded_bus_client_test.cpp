@@ -1,6 +1,6 @@
 // The bounded D-Bus client against a bus daemon of the test's own, a service
 // on it that never answers, and sockets that accept and then misbehave.
-#include "ui/bounded_bus_client.h"
+#include "desktop/bounded_bus_client.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -22,11 +22,11 @@ extern char** environ;
 namespace {
 
 using namespace std::chrono_literals;
-using ui::bus::BoundedBusClient;
-using ui::bus::Clock;
-using ui::bus::MethodCall;
-using ui::bus::Outcome;
-using ui::bus::Value;
+using desktop::bus::BoundedBusClient;
+using desktop::bus::Clock;
+using desktop::bus::MethodCall;
+using desktop::bus::Outcome;
+using desktop::bus::Value;
 
 // Far above anything a working exchange takes: a hang check.
 constexpr auto hangBound = 5s;
@@ -266,7 +266,7 @@ TEST(NoBus, NothingAtThePathOrNoUnixSocketIsUnavailableAtOnce) {
 }
 
 TEST(BusAddresses, UnixEntriesAreTakenInOrderWithEscapesUndone) {
-    using ui::bus::unixSocketPaths;
+    using desktop::bus::unixSocketPaths;
     using Paths = std::vector<std::string>;
     EXPECT_EQ(unixSocketPaths("unix:path=/run/user/1000/bus"), Paths{"/run/user/1000/bus"});
     EXPECT_EQ(unixSocketPaths("unix:abstract=/tmp/dbus-x,guid=0a1b"),

@@ -34,7 +34,7 @@ double meanDifference(const QImage& a, const QImage& b) {
 
 }  // namespace
 
-class DesktopTest : public QObject {
+class KeyboardAndAccessibilityTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { ui::registerFontSubstitutes(); }
@@ -145,5 +145,5 @@ class DesktopTest : public QObject {
     std::unique_ptr<ui::MainWindow> game;
 };
 
-QTEST_MAIN(DesktopTest)
-#include "desktop_test.moc"
+QTEST_MAIN(KeyboardAndAccessibilityTest)
+#include "keyboard_and_accessibility_test.moc"

@@ -4,7 +4,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "ui/single_instance.h"
+#include "desktop/single_instance.h"
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -19,14 +19,14 @@ class SingleInstanceTest : public QObject {
     // The lock is the kernel's on an open file, so a second claim fails even
     // from the same process; the first one's end removes the file and frees it.
     void aSecondClaimIsRefusedUntilTheFirstEnds() {
-        auto first = std::make_unique<ui::SingleInstance>();
+        auto first = std::make_unique<desktop::SingleInstance>();
         QVERIFY(first->claim());
         QVERIFY(QFile::exists(lockPath()));
-        ui::SingleInstance second;
+        desktop::SingleInstance second;
         QVERIFY(!second.claim());
         first.reset();
         QVERIFY(!QFile::exists(lockPath()));
-        ui::SingleInstance third;
+        desktop::SingleInstance third;
         QVERIFY(third.claim());
     }
 
@@ -36,14 +36,14 @@ class SingleInstanceTest : public QObject {
         QVERIFY(leftover.open(QIODevice::WriteOnly));
         leftover.write("12345\nknights-tour\n");
         leftover.close();
-        ui::SingleInstance game;
+        desktop::SingleInstance game;
         QVERIFY(game.claim());
     }
 
     // Should the file be replaced while a game holds its lock, the game ends
     // without removing the file that is now another's.
     void aReplacedFileIsLeftToItsNewOwner() {
-        auto game = std::make_unique<ui::SingleInstance>();
+        auto game = std::make_unique<desktop::SingleInstance>();
         QVERIFY(game->claim());
         QVERIFY(QFile::remove(lockPath()));
         QFile other(lockPath());

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 // A logout (SIGHUP), a polite kill (SIGTERM) or Ctrl+C in a terminal
 // (SIGINT) ends the game as closing it does, at once and cleanly: the event
@@ -12,4 +12,4 @@ void endCleanlyOnTerminationSignals();
 // Call once the application exists: watches for the signals kept above.
 void quitApplicationOnTerminationSignals();
 
-}  // namespace ui
+}  // namespace desktop

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 // One running game per user. The lock lives in the user's own runtime
 // directory, so another user cannot trip it. It is a lock the kernel holds on
@@ -25,7 +25,4 @@ class SingleInstance {
     int lockFd_ = -1;
 };
 
-// Tells the player that the game is already running.
-void showAlreadyRunning();
-
-}  // namespace ui
+}  // namespace desktop

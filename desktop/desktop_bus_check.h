@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-namespace ui {
+namespace desktop {
 
 // The toolkit asks the desktop's D-Bus services while it starts: it connects
 // to the session bus, asks the accessibility launcher whether a screen reader
@@ -50,4 +50,4 @@ class DesktopBusCheck {
     HiddenVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
 };
 
-}  // namespace ui
+}  // namespace desktop

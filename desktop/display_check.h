@@ -1,6 +1,6 @@
 #pragma once
 
-namespace ui {
+namespace desktop {
 
 // Without a display the toolkit would abort. Say so in one line on standard
 // error and leave with status 1 instead; meant to wrap the application's
@@ -15,4 +15,4 @@ void exitCleanlyWithoutDisplay();
 // status 1.
 void endCleanlyWhenDisplayIsLost(void (*cleanUp)());
 
-}  // namespace ui
+}  // namespace desktop

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
@@ -83,4 +83,4 @@ void endCleanlyWhenDisplayIsLost(void (*cleanUp)()) {
     qInstallMessageHandler(displayLossEndsTheGame);
 }
 
-}  // namespace ui
+}  // namespace desktop

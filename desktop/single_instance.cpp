@@ -7,13 +7,12 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <array>
 #include <cerrno>
 #include <string>
 
-namespace ui {
+namespace desktop {
 namespace {
 
 // The claimed lock's path and file, kept where a signal-time clean-up can
@@ -112,10 +111,4 @@ void SingleInstance::releaseAbruptly() {
     }
 }
 
-void showAlreadyRunning() {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ход конём"),
-                    QStringLiteral("Проект уже запущен!"), QMessageBox::Ok);
-    box.exec();
-}
-
-}  // namespace ui
+}  // namespace desktop

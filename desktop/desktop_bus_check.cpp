@@ -11,7 +11,7 @@
 
 #include "bounded_bus_client.h"
 
-namespace ui {
+namespace desktop {
 namespace {
 
 using bus::BoundedBusClient;
@@ -202,4 +202,4 @@ void DesktopBusCheck::afterToolkitStarted() const {
     }
 }
 
-}  // namespace ui
+}  // namespace desktop
