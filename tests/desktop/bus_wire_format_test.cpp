@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <tuple>
@@ -89,6 +90,23 @@ TEST(Framing, WaitsForTheRestOfEveryGoodMessage) {
                 ASSERT_EQ(firstMessageLength(part), 0u) << wireCase.name << " cut at " << cut;
                 ASSERT_FALSE(parseMessage(part)) << wireCase.name << " cut at " << cut;
             }
+        }
+    }
+}
+
+// Lengths past what the client reads are refused from the fixed header
+// alone, not waited for: counted in 32 bits, the wrapping ones would seem short.
+TEST(Framing, RefusesLengthsPastTheLargestMessageFromTheFixedHeader) {
+    for (const char* name :
+         {"BodyLengthAllOnes", "FieldsLengthAllOnes", "FieldsLengthWrapping32Bits",
+          "BodyLengthWrapping32Bits", "LongerThanTheClientReads"}) {
+        const auto& cases = crafted::wireCases();
+        const auto found = std::find_if(cases.begin(), cases.end(),
+                                        [name](const WireCase& c) { return c.name == name; });
+        ASSERT_NE(found, cases.end()) << name;
+        for (const ByteOrder order : {ByteOrder::Little, ByteOrder::Big}) {
+            const std::string fixedHeader = found->bytes(order).substr(0, 16);
+            EXPECT_EQ(firstMessageLength(fixedHeader), std::nullopt) << found->name;
         }
     }
 }
