@@ -306,11 +306,12 @@ class MessageReader {
     // A string's or signature's text: as many bytes as its length (read
     // before it) says, then a nul, and none within.
     std::optional<std::string_view> text(std::optional<std::uint64_t> length) {
-        if (!length || bytes_.size() - at_ <= *length || bytes_[at_ + *length] != '\0') {
+        if (!length || *length >= bytes_.size() - at_) {
             return std::nullopt;
         }
-        const std::string_view value = bytes_.substr(at_, *length);
-        if (value.find('\0') != std::string_view::npos) {
+        const auto size = static_cast<std::size_t>(*length);
+        const std::string_view value = bytes_.substr(at_, size);
+        if (bytes_[at_ + size] != '\0' || value.find('\0') != std::string_view::npos) {
             return std::nullopt;
         }
         at_ += value.size() + 1;
