@@ -10,22 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bus_wire_format.h"
+
 namespace desktop::bus {
 namespace {
-
-// Message types and header fields of the D-Bus wire protocol.
-constexpr std::uint8_t methodCallType = 1;
-constexpr std::uint8_t methodReturnType = 2;
-constexpr std::uint8_t errorType = 3;
-constexpr std::uint8_t pathField = 1;
-constexpr std::uint8_t interfaceField = 2;
-constexpr std::uint8_t memberField = 3;
-constexpr std::uint8_t replySerialField = 5;
-constexpr std::uint8_t destinationField = 6;
-constexpr std::uint8_t signatureField = 8;
-
-// Nothing a bus says to a call made here is anywhere near this long.
-constexpr std::size_t largestMessage = 1 << 20;
 
 int millisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
@@ -172,228 +160,6 @@ Outcome authenticate(int socket, std::string& buffer, Clock::time_point deadline
     return sendAll(socket, "BEGIN\r\n", deadline);
 }
 
-// Writes a message in little-endian byte order, aligning each value as the
-// wire format asks (offsets count from the message's first byte).
-class MessageWriter {
-  public:
-    void align(std::size_t boundary) {
-        while (bytes_.size() % boundary != 0) {
-            bytes_ += '\0';
-        }
-    }
-    void byte(std::uint8_t value) { bytes_ += static_cast<char>(value); }
-    void uint32(std::uint32_t value) {
-        align(4);
-        for (int shift = 0; shift < 32; shift += 8) {
-            byte(static_cast<std::uint8_t>(value >> shift));
-        }
-    }
-    void string(const std::string& value) {
-        uint32(static_cast<std::uint32_t>(value.size()));
-        bytes_ += value;
-        bytes_ += '\0';
-    }
-    void signature(const std::string& value) {
-        byte(static_cast<std::uint8_t>(value.size()));
-        bytes_ += value;
-        bytes_ += '\0';
-    }
-    void field(std::uint8_t code, const char* type, const std::string& value) {
-        align(8);
-        byte(code);
-        signature(type);
-        if (type[0] == 'g') {
-            signature(value);
-        } else {
-            string(value);
-        }
-    }
-    void patchUint32(std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes_[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-        }
-    }
-    std::size_t size() const { return bytes_.size(); }
-    const std::string& bytes() const { return bytes_; }
-
-  private:
-    std::string bytes_;
-};
-
-std::string methodCallMessage(const MethodCall& call, std::uint32_t serial) {
-    MessageWriter body;
-    for (const std::string& argument : call.arguments) {
-        body.string(argument);  // the body starts 8-aligned, so its offsets align alike
-    }
-    MessageWriter message;
-    message.byte('l');
-    message.byte(methodCallType);
-    message.byte(0);  // flags: a reply is wanted, and the service may be started for it
-    message.byte(1);  // protocol version
-    message.uint32(static_cast<std::uint32_t>(body.size()));
-    message.uint32(serial);
-    const std::size_t fieldsLengthAt = message.size();
-    message.uint32(0);
-    const std::size_t fieldsStart = message.size();
-    message.field(pathField, "o", call.path);
-    message.field(interfaceField, "s", call.interface);
-    message.field(memberField, "s", call.member);
-    message.field(destinationField, "s", call.destination);
-    if (!call.arguments.empty()) {
-        message.field(signatureField, "g", std::string(call.arguments.size(), 's'));
-    }
-    message.patchUint32(fieldsLengthAt, static_cast<std::uint32_t>(message.size() - fieldsStart));
-    message.align(8);
-    return message.bytes() + body.bytes();
-}
-
-// Reads values out of one received message, each read checked against its end.
-class MessageReader {
-  public:
-    explicit MessageReader(const std::string& bytes) : bytes_(bytes) {}
-
-    bool align(std::size_t boundary) {
-        at_ = (at_ + boundary - 1) / boundary * boundary;
-        return at_ <= bytes_.size();
-    }
-    std::optional<std::uint8_t> byte() {
-        if (at_ >= bytes_.size()) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint8_t>(bytes_[at_++]);
-    }
-    std::optional<std::uint32_t> uint32() {
-        if (!align(4) || at_ + 4 > bytes_.size()) {
-            return std::nullopt;
-        }
-        std::uint32_t value = 0;
-        for (int i = 3; i >= 0; --i) {
-            value =
-                (value << 8) | static_cast<unsigned char>(bytes_[at_ + static_cast<unsigned>(i)]);
-        }
-        at_ += 4;
-        return value;
-    }
-    std::optional<std::string> string() {
-        const auto length = uint32();
-        if (!length || at_ + *length + 1 > bytes_.size()) {
-            return std::nullopt;
-        }
-        std::string value = bytes_.substr(at_, *length);
-        at_ += *length + 1;
-        return value;
-    }
-    std::optional<std::string> signature() {
-        const auto byteLength = byte();
-        if (!byteLength) {
-            return std::nullopt;
-        }
-        const std::size_t length = *byteLength;
-        if (at_ + length + 1 > bytes_.size()) {
-            return std::nullopt;
-        }
-        std::string value = bytes_.substr(at_, length);
-        at_ += length + 1;
-        return value;
-    }
-    // A value of a basic type the calls here meet; nullopt for any other.
-    std::optional<Value> value(const std::string& type) {
-        if (type == "s" || type == "o") {
-            if (auto text = string()) {
-                return Value(*text);
-            }
-        } else if (type == "b") {
-            if (auto flag = uint32()) {
-                return Value(*flag != 0);
-            }
-        } else if (type == "v") {
-            if (auto inner = signature()) {
-                return value(*inner);
-            }
-        }
-        return std::nullopt;
-    }
-    // Skips a header field's value of a basic type.
-    bool skip(const std::string& type) {
-        if (type == "g") {
-            return signature().has_value();
-        }
-        if (type == "s" || type == "o") {
-            return string().has_value();
-        }
-        if (type == "u" || type == "i" || type == "b") {
-            return uint32().has_value();
-        }
-        if (type == "y") {
-            return byte().has_value();
-        }
-        return false;
-    }
-    void seek(std::size_t at) { at_ = at; }
-    std::size_t position() const { return at_; }
-
-  private:
-    const std::string& bytes_;
-    std::size_t at_ = 0;
-};
-
-struct ReceivedMessage {
-    std::uint8_t type = 0;
-    std::uint32_t replySerial = 0;
-    std::optional<Value> firstValue;
-};
-
-// The length of the first whole message in the buffer: 0 while more is
-// needed, nullopt if what is there cannot be a message this client reads.
-std::optional<std::size_t> firstMessageLength(const std::string& buffer) {
-    if (buffer.size() < 16) {
-        return 0;
-    }
-    if (buffer[0] != 'l') {
-        return std::nullopt;  // a big-endian peer: not on the machines this runs on
-    }
-    MessageReader reader(buffer);
-    reader.seek(4);
-    const std::uint32_t bodyLength = *reader.uint32();
-    reader.seek(12);
-    const std::uint32_t fieldsLength = *reader.uint32();
-    const std::size_t headerLength = (16 + std::size_t{fieldsLength} + 7) / 8 * 8;
-    const std::size_t total = headerLength + bodyLength;
-    if (total > largestMessage) {
-        return std::nullopt;
-    }
-    return buffer.size() >= total ? total : 0;
-}
-
-std::optional<ReceivedMessage> parseMessage(const std::string& bytes) {
-    MessageReader reader(bytes);
-    ReceivedMessage message;
-    reader.seek(1);
-    message.type = *reader.byte();
-    reader.seek(12);
-    const std::size_t fieldsEnd = 16 + std::size_t{*reader.uint32()};
-    std::string bodySignature;
-    while (reader.align(8) && reader.position() < fieldsEnd) {
-        const auto code = reader.byte();
-        const auto type = reader.signature();
-        if (!code || !type) {
-            return std::nullopt;
-        }
-        if (*code == replySerialField && *type == "u") {
-            message.replySerial = reader.uint32().value_or(0);
-        } else if (*code == signatureField && *type == "g") {
-            bodySignature = reader.signature().value_or("");
-        } else if (!reader.skip(*type)) {
-            return std::nullopt;
-        }
-    }
-    reader.seek((fieldsEnd + 7) / 8 * 8);
-    if (!bodySignature.empty()) {
-        message.firstValue = reader.value(bodySignature.substr(0, 1));
-    }
-    return message;
-}
-
 }  // namespace
 
 std::vector<std::string> unixSocketPaths(const std::string& address) {
@@ -492,15 +258,17 @@ Reply BoundedBusClient::call(const MethodCall& call, Clock::time_point deadline)
             }
             continue;
         }
-        const std::optional<ReceivedMessage> message = parseMessage(buffer.substr(0, *length));
+        const std::optional<ReceivedMessage> message =
+            parseMessage(std::string_view(buffer).substr(0, *length));
         buffer.erase(0, *length);
         if (!message) {
             reply.outcome = Outcome::Unavailable;
             return reply;
         }
-        if ((message->type == methodReturnType || message->type == errorType) &&
-            message->replySerial == serial) {
-            reply.isError = message->type == errorType;
+        const bool isReturn = message->type == static_cast<std::uint8_t>(MessageType::MethodReturn);
+        const bool isError = message->type == static_cast<std::uint8_t>(MessageType::Error);
+        if ((isReturn || isError) && message->replySerial == serial) {
+            reply.isError = isError;
             if (!reply.isError) {
                 reply.firstValue = message->firstValue;
             }

@@ -1,5 +1,6 @@
 // The bounded D-Bus client against a bus daemon of the test's own, a service
-// on it that never answers, and sockets that accept and then misbehave.
+// on it that never answers, sockets that accept and then misbehave, and peers
+// that answer with crafted messages, good and malformed, in both byte orders.
 #include "desktop/bounded_bus_client.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,9 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
+
+#include "crafted_messages.h"
 
 extern char** environ;
 
@@ -254,6 +258,132 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                Outcome::Unavailable}),
     [](const auto& peerCase) { return std::string(peerCase.param.name); });
+
+// Sends all of the bytes unless the client hangs up first, as it may when
+// it has seen enough of them.
+void sendAll(int connection, const std::string& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n =
+            ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) {
+            return;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+}
+
+bool readExactly(int connection, std::string& bytes, std::size_t count) {
+    bytes.resize(count);
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::read(connection, bytes.data() + got, count - got);
+        if (n <= 0) {
+            return false;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads one whole message of the client's, which writes little-endian.
+bool readClientMessage(int connection) {
+    std::string header;
+    if (!readExactly(connection, header, 16)) {
+        return false;
+    }
+    const auto uint32At = [&header](std::size_t at) {
+        std::size_t value = 0;
+        for (std::size_t i = 4; i-- > 0;) {
+            value = (value << 8) | static_cast<unsigned char>(header[at + i]);
+        }
+        return value;
+    };
+    const std::size_t rest = (16 + uint32At(12) + 7) / 8 * 8 - 16 + uint32At(4);
+    std::string tail;
+    return readExactly(connection, tail, rest);
+}
+
+// A peer that takes the client's EXTERNAL handshake, answers Hello, and
+// answers the first call with the bytes given; then it waits for the client
+// to hang up, or hangs up itself.
+std::function<void(int)> answering(std::string helloAnswer, std::string callAnswer,
+                                   bool hangUp = false) {
+    return [helloAnswer, callAnswer, hangUp](int connection) {
+        readLine(connection);
+        say(connection, "OK 0123456789abcdef0123456789abcdef\r\n");
+        readLine(connection);  // BEGIN
+        if (readClientMessage(connection)) {
+            sendAll(connection, helloAnswer);
+        }
+        if (readClientMessage(connection)) {
+            sendAll(connection, callAnswer);
+        }
+        char drain[256];
+        while (!hangUp && ::read(connection, drain, sizeof drain) > 0) {
+        }
+        ::close(connection);
+    };
+}
+
+std::string helloAnswer(crafted::ByteOrder order) {
+    return crafted::replyTo(1, "s", [](crafted::WireWriter& out) { out.string(":1.7"); })
+        .bytes(order);
+}
+
+class CraftedAnswers
+    : public ::testing::TestWithParam<std::tuple<crafted::WireCase, crafted::ByteOrder>> {};
+
+TEST_P(CraftedAnswers, EndTheCallInTheirOutcome) {
+    const auto& [wireCase, order] = GetParam();
+    MisbehavingPeer peer(answering(helloAnswer(order), wireCase.bytes(order)));
+    auto [outcome, client] = BoundedBusClient::connect(peer.address(), Clock::now() + hangBound);
+    ASSERT_EQ(outcome, Outcome::Answered);
+    const auto start = Clock::now();
+    const auto deadline = start + 300ms;
+    const auto reply = client->call(busDaemon("GetId", {}), deadline);
+    const auto end = Clock::now();
+    switch (wireCase.expected) {
+        case crafted::Expected::Read:
+            EXPECT_EQ(reply.outcome, Outcome::Answered);
+            EXPECT_EQ(reply.isError, wireCase.isError);
+            EXPECT_EQ(reply.firstValue, wireCase.firstValue);
+            EXPECT_LT(end, deadline);
+            break;
+        case crafted::Expected::Refused:
+            EXPECT_EQ(reply.outcome, Outcome::Unavailable);
+            EXPECT_LT(end, deadline);
+            break;
+        case crafted::Expected::PassedOver:
+        case crafted::Expected::Incomplete:
+            EXPECT_EQ(reply.outcome, Outcome::Silent);
+            EXPECT_GE(end, deadline);
+            EXPECT_LT(end - start, hangBound);
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sockets, CraftedAnswers,
+    ::testing::Combine(::testing::ValuesIn(crafted::wireCases()),
+                       ::testing::Values(crafted::ByteOrder::Little, crafted::ByteOrder::Big)),
+    [](const auto& caseInOrder) { return crafted::caseName(caseInOrder.param); });
+
+TEST(CraftedAnswers, AMessageCutShortByAHangUpIsUnavailable) {
+    for (const auto order : {crafted::ByteOrder::Little, crafted::ByteOrder::Big}) {
+        std::string answer = crafted::replyTo(2, "s", [](crafted::WireWriter& out) {
+                                 out.string("hello");
+                             }).bytes(order);
+        answer.pop_back();
+        MisbehavingPeer peer(answering(helloAnswer(order), answer, true));
+        auto [outcome, client] =
+            BoundedBusClient::connect(peer.address(), Clock::now() + hangBound);
+        ASSERT_EQ(outcome, Outcome::Answered);
+        const auto deadline = Clock::now() + hangBound;
+        EXPECT_EQ(client->call(busDaemon("GetId", {}), deadline).outcome, Outcome::Unavailable);
+        EXPECT_LT(Clock::now(), deadline);
+    }
+}
 
 TEST(NoBus, NothingAtThePathOrNoUnixSocketIsUnavailableAtOnce) {
     for (const char* address : {"unix:path=/nonexistent/kt-bus", "unix:path=/dev/null",
