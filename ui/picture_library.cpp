@@ -44,10 +44,16 @@ bool wantsDoubleSize() {
     return qGuiApp != nullptr && qGuiApp->devicePixelRatio() > 1.0;
 }
 
+// The pixels as an image; they stay where the program holds them.
+QImage imageOf(const DecodedPicture& decoded) {
+    return {reinterpret_cast<const uchar*>(decoded.pixels), decoded.width, decoded.height,
+            decoded.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32};
+}
+
 // The pictures at their own size were decoded when the program was built.
 QPixmap predecoded(Artwork artwork) {
     const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
-    return decoded != nullptr ? QPixmap::fromImage(decoded->image()) : QPixmap();
+    return decoded != nullptr ? QPixmap::fromImage(imageOf(*decoded)) : QPixmap();
 }
 
 QPixmap decode(Artwork artwork) {
@@ -114,8 +120,7 @@ void releasePicturePages(Artwork artwork) {
     // Only whole pages that hold nothing but the picture.
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const auto start = reinterpret_cast<std::uintptr_t>(decoded->pixels);
-    const std::uintptr_t end = start + static_cast<std::uintptr_t>(decoded->bytesPerLine) *
-                                           static_cast<std::uintptr_t>(decoded->height);
+    const std::uintptr_t end = start + decoded->sizeInBytes();
     const std::uintptr_t firstPage = (start + pageSize - 1) / pageSize * pageSize;
     const std::uintptr_t lastPage = end / pageSize * pageSize;
     if (lastPage > firstPage) {
@@ -136,7 +141,7 @@ QIcon programIcon() {
         for (int size : {16, 32, 48}) {
             const QByteArray name = "icon-" + QByteArray::number(size);
             if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
-                icon->addPixmap(QPixmap::fromImage(decoded->image()));
+                icon->addPixmap(QPixmap::fromImage(imageOf(*decoded)));
             }
         }
         qAddPostRoutine([] { icon.reset(); });  // pixmaps must not outlive the application

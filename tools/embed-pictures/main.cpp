@@ -1,6 +1,8 @@
 // Decodes the pictures at build time and writes them as C++ arrays of 32-bit
-// pixels (premultiplied where a picture has an alpha channel), so that the game
-// shows its first frame without decoding a picture file.
+// pixel words (premultiplied where a picture has an alpha channel), so that the
+// game shows its first frame without decoding a picture file. The words are
+// written as numbers, never as the bytes this machine holds them in: the game
+// may be built for a machine of the other byte order.
 // Usage: embed-pictures <output.cpp> <name>=<picture file>...
 #include <QCoreApplication>
 #include <QFile>
@@ -10,15 +12,18 @@
 
 namespace {
 
-void writeBytes(QTextStream& out, const uchar* bytes, qsizetype count) {
-    constexpr qsizetype perLine = 48;
-    for (qsizetype i = 0; i < count; ++i) {
-        if (i % perLine == 0) {
-            out << (i == 0 ? "    \"" : "\"\n    \"");
+// The pixels row after row, each as 0xAARRGGBB.
+void writeWords(QTextStream& out, const QImage& image) {
+    constexpr int perLine = 8;
+    int written = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            out << (written % perLine == 0 ? "\n    " : " ")
+                << QStringLiteral("0x%1,").arg(image.pixel(x, y), 8, 16, QLatin1Char('0'));
+            ++written;
         }
-        out << QStringLiteral("\\x%1").arg(bytes[i], 2, 16, QLatin1Char('0'));
     }
-    out << "\"";
+    out << "\n";
 }
 
 }  // namespace
@@ -37,8 +42,9 @@ int main(int argc, char* argv[]) {
     }
     QTextStream out(&file);
     out << "// Made by embed-pictures from the pictures in assets/; do not edit.\n"
-        << "#include \"ui/decoded_pictures.h\"\n\n#include <cstring>\n\nnamespace ui {\nnamespace "
-           "{\n\n";
+        << "#include \"ui/decoded_pictures.h\"\n\n#include <cstdint>\n#include "
+           "<cstring>\n\nnamespace "
+           "ui {\nnamespace {\n\n";
     QStringList entries;
     for (qsizetype i = 2; i < args.size(); ++i) {
         const QString name = args[i].section(QLatin1Char('='), 0, 0);
@@ -52,14 +58,13 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         const QString symbol = QStringLiteral("picture%1").arg(i - 2);
-        out << "alignas(4) const char " << symbol << "[] =\n";
-        writeBytes(out, image.constBits(), image.sizeInBytes());
-        out << ";\n\n";
-        entries << QStringLiteral("    {\"%1\", %2, %3, %4, %5, %6},")
+        out << "const std::uint32_t " << symbol << "[] = {";
+        writeWords(out, image);
+        out << "};\n\n";
+        entries << QStringLiteral("    {\"%1\", %2, %3, %4, %5},")
                        .arg(name)
                        .arg(image.width())
                        .arg(image.height())
-                       .arg(image.bytesPerLine())
                        .arg(alpha ? "true" : "false")
                        .arg(symbol);
     }
