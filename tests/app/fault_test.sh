@@ -127,9 +127,10 @@ ends_at_once_alone() {
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
+# says_display_went [WHEN]
 says_display_went() {
   [ "$(wc -l <"$work/game.err")" -eq 1 ] && grep -q 'display has gone away' "$work/game.err" ||
-    fail "not one line about the display: $(cat "$work/game.err")"
+    fail "${1:+[$1] }not one line about the display: $(cat "$work/game.err")"
 }
 
 x_server_goes_away() {
@@ -171,6 +172,34 @@ compositor_goes_away() {
   kill -9 "$weston_pid"
   ends_at_once_alone game 1
   says_display_went
+}
+
+# Both the toolkit's event thread and its main thread may see a display go;
+# whichever sees it first speaks and ends the game, once. Shown over many
+# losses: on Wayland both threads see the same loss in about one loss in ten,
+# on X11 more rarely.
+display_loss_said_once() {
+  local round
+  for round in $(seq 10); do
+    start_xvfb
+    start_game game
+    expect_board "$game" >/dev/null
+    kill -9 "$xvfb_pid"
+    xvfb_pid=
+    ends_at_once_alone game 1
+    says_display_went "X server, round $round"
+    rm "$work/game.status" "$work/game.pid"
+  done
+  for round in $(seq 40); do
+    start_weston
+    start_game game
+    poll 20 window_built || fail "[compositor, round $round] the game took no lock"
+    sleep 0.5 # its window is up
+    kill -9 "$weston_pid"
+    ends_at_once_alone game 1
+    says_display_went "compositor, round $round"
+    rm "$work/game.status" "$work/game.pid" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
+  done
 }
 
 # On Wayland, with no input device to click with: the game builds its window
