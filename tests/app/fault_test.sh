@@ -117,10 +117,12 @@ screen_reader_desktop() {
   helpers+=($(pgrep -P "$launcher_pid") "$registry_pid")
 }
 
-# switch_screen_reader true|false: as the desktop's settings do.
+# switch_screen_reader true|false: as the desktop's settings do; the
+# launcher of at-spi2-core 2.62 has no ScreenReaderEnabled any more, only
+# IsEnabled, which the toolkit reads too.
 switch_screen_reader() {
   dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:ScreenReaderEnabled \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     "variant:boolean:$1" >/dev/null || fail "could not switch the screen reader $1"
 }
 
