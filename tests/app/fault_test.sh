@@ -249,10 +249,9 @@ ends_at_once_alone() {
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
-# says_display_went [WHEN]
 says_display_went() {
   [ "$(wc -l <"$work/game.err")" -eq 1 ] && grep -q 'display has gone away' "$work/game.err" ||
-    fail "${1:+[$1] }not one line about the display: $(cat "$work/game.err")"
+    fail "not one line about the display: $(cat "$work/game.err")"
 }
 
 x_server_goes_away() {
@@ -296,6 +295,14 @@ compositor_goes_away() {
   says_display_went
 }
 
+# says_display_went_once WHEN: the line about the display, once. (On a machine
+# so busy that the desktop bus check runs out of time, its own line may come
+# first.)
+says_display_went_once() {
+  [ "$(grep -c 'display has gone away' "$work/game.err")" -eq 1 ] ||
+    fail "[$1] not once about the display: $(cat "$work/game.err")"
+}
+
 # Both the toolkit's event thread and its main thread may see a display go;
 # whichever sees it first speaks and ends the game, once. Shown over many
 # losses: on Wayland both threads see the same loss in about one loss in ten,
@@ -309,7 +316,7 @@ display_loss_said_once() {
     kill -9 "$xvfb_pid"
     xvfb_pid=
     ends_at_once_alone game 1
-    says_display_went "X server, round $round"
+    says_display_went_once "X server, round $round"
     rm "$work/game.status" "$work/game.pid"
   done
   for round in $(seq 40); do
@@ -319,7 +326,7 @@ display_loss_said_once() {
     sleep 0.5 # its window is up
     kill -9 "$weston_pid"
     ends_at_once_alone game 1
-    says_display_went "compositor, round $round"
+    says_display_went_once "compositor, round $round"
     rm "$work/game.status" "$work/game.pid" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
   done
 }
