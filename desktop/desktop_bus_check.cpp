@@ -217,7 +217,7 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
         check.keepFromToolkit(check.accessibility_, noBusAddress,
                               "the desktop's accessibility registry does not answer");
     }
-    if (!named && !check.session_.replaced && throughLauncher == ScreenReaderBus::Answers &&
+    if (!namedAnswers && !check.session_.replaced && throughLauncher == ScreenReaderBus::Answers &&
         bridgeAsksLauncherWhenItsStatusChanges()) {
         check.giveToolkit(check.accessibility_, launchersBus.c_str());
     }
