@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QString>
+#include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
 #include <future>
@@ -59,16 +61,58 @@ bool isTrue(const bus::Reply& reply) {
     return !reply.isError && reply.firstValue == Value(true);
 }
 
+// What the toolkit finds of the screen reader's bus.
+enum class ScreenReaderBus {
+    None,            // no bus, or no screen reader listens
+    Answers,         // the bus answers, and so does its registry if one runs
+    RegistrySilent,  // the bus answers; the registry owns its name and does not
+    Silent,          // the bus does not answer
+};
+
+// The toolkit's screen-reader bridge registers the game with the registry on
+// the accessibility bus, waiting 25 s for each of several answers. Asked here
+// only whether it is alive, which registers nothing: a registry not running
+// yet is left to be started for the toolkit, as it would be.
+bool registryIsSilent(BoundedBusClient& accessibility, Clock::time_point deadline) {
+    const char* registry = "org.a11y.atspi.Registry";
+    const bus::Reply running = accessibility.call({"org.freedesktop.DBus",
+                                                   "/org/freedesktop/DBus",
+                                                   "org.freedesktop.DBus",
+                                                   "NameHasOwner",
+                                                   {registry}},
+                                                  deadline);
+    if (running.outcome != Outcome::Answered || !isTrue(running)) {
+        return running.outcome == Outcome::Silent;
+    }
+    return accessibility
+               .call(
+                   {registry, "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer", "Ping", {}},
+                   deadline)
+               .outcome == Outcome::Silent;
+}
+
+ScreenReaderBus screenReaderBusAt(const std::string& address, Clock::time_point deadline) {
+    auto [outcome, accessibility] = BoundedBusClient::connect(address, deadline);
+    switch (outcome) {
+        case Outcome::Silent:
+            return ScreenReaderBus::Silent;
+        case Outcome::Unavailable:
+            return ScreenReaderBus::None;
+        case Outcome::Answered:
+            break;
+    }
+    return registryIsSilent(*accessibility, deadline) ? ScreenReaderBus::RegistrySilent
+                                                      : ScreenReaderBus::Answers;
+}
+
 // The questions the toolkit asks the accessibility launcher on the session
 // bus, in its order: is the launcher there, may a screen reader listen, where
-// is the accessibility bus; then it connects to that bus.
-enum class ScreenReaderBus { None, Answers };
-
-// What the toolkit would find of the screen reader's bus through the session
-// bus: a bus that answers, or none; nothing when an answer does not come in
-// time.
+// is the accessibility bus; then it connects to that bus. What it would find
+// there, or nothing when the launcher or that bus does not answer in time.
+// The bus's address goes to accessibilityBus.
 std::optional<ScreenReaderBus> accessibilityThroughSessionBus(BoundedBusClient& session,
-                                                              Clock::time_point deadline) {
+                                                              Clock::time_point deadline,
+                                                              std::string& accessibilityBus) {
     const bus::Reply launcher = session.call({"org.freedesktop.DBus",
                                               "/org/freedesktop/DBus",
                                               "org.freedesktop.DBus",
@@ -105,15 +149,23 @@ std::optional<ScreenReaderBus> accessibilityThroughSessionBus(BoundedBusClient& 
     if (text == nullptr) {
         return ScreenReaderBus::None;
     }
-    switch (BoundedBusClient::connect(*text, deadline).first) {
-        case Outcome::Silent:
-            return std::nullopt;
-        case Outcome::Answered:
-            return ScreenReaderBus::Answers;
-        case Outcome::Unavailable:
-            break;
+    accessibilityBus = *text;
+    const ScreenReaderBus found = screenReaderBusAt(*text, deadline);
+    if (found == ScreenReaderBus::Silent) {
+        return std::nullopt;
     }
-    return ScreenReaderBus::None;
+    return found;
+}
+
+// From Qt 6.8 on, the screen-reader bridge that found its bus through the
+// launcher asks the launcher again, waiting up to 25 s a question, whenever
+// the launcher says its status changed or a new launcher takes its name:
+// should the launcher hang then, so would the game. Given the bus's address
+// instead, the bridge uses that bus and never asks the launcher. (Before 6.8
+// a bridge given the address stays off, and asks again only for a new
+// launcher.)
+bool bridgeAsksLauncherWhenItsStatusChanges() {
+    return QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
 }
 
 }  // namespace
@@ -126,11 +178,10 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     // session bus is. The two are asked side by side, so that one silent bus
     // does not use up the other's time.
     const auto named = environment("AT_SPI_BUS_ADDRESS");
-    std::future<Outcome> namedBus;
+    std::future<ScreenReaderBus> namedBus;
     if (named) {
-        namedBus = std::async(std::launch::async, [&named, deadline] {
-            return BoundedBusClient::connect(*named, deadline).first;
-        });
+        namedBus = std::async(std::launch::async,
+                              [&named, deadline] { return screenReaderBusAt(*named, deadline); });
     }
     std::optional<BoundedBusClient> session;
     bool sessionSilent = false;
@@ -140,26 +191,40 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
         sessionSilent = outcome == Outcome::Silent;
     }
     std::optional<ScreenReaderBus> throughLauncher = ScreenReaderBus::None;
+    std::string launchersBus;
     if (session) {
-        throughLauncher = accessibilityThroughSessionBus(*session, deadline);
+        throughLauncher = accessibilityThroughSessionBus(*session, deadline, launchersBus);
     }
-    const bool namedSilent = named && namedBus.get() == Outcome::Silent;
+    const ScreenReaderBus namedFound = named ? namedBus.get() : ScreenReaderBus::None;
+    const bool namedSilent = namedFound == ScreenReaderBus::Silent;
     const bool namedAnswers = named && !namedSilent;
     // With a named bus that answers, the toolkit never asks the launcher.
     const bool launcherSilent = !namedAnswers && !throughLauncher.has_value();
+    const bool registrySilent = namedAnswers ? namedFound == ScreenReaderBus::RegistrySilent
+                                             : throughLauncher == ScreenReaderBus::RegistrySilent;
 
     if (sessionSilent) {
-        check.keepFromToolkit(check.session_, "the session bus does not answer");
+        check.keepFromToolkit(check.session_, noBusAddress, "the session bus does not answer");
     } else if (launcherSilent) {
-        check.keepFromToolkit(check.session_,
+        check.keepFromToolkit(check.session_, noBusAddress,
                               "the desktop's accessibility service does not answer");
     }
     if (namedSilent) {
-        check.keepFromToolkit(check.accessibility_, "the accessibility bus does not answer");
+        check.keepFromToolkit(check.accessibility_, nullptr,
+                              "the accessibility bus does not answer");
+    }
+    if (registrySilent) {
+        check.keepFromToolkit(check.accessibility_, noBusAddress,
+                              "the desktop's accessibility registry does not answer");
+    }
+    if (!namedAnswers && !check.session_.replaced && throughLauncher == ScreenReaderBus::Answers &&
+        bridgeAsksLauncherWhenItsStatusChanges()) {
+        check.giveToolkit(check.accessibility_, launchersBus.c_str());
     }
     if (check.unresponsive_) {
         const bool screenReaderLost =
-            !namedAnswers && (check.session_.hidden || throughLauncher != ScreenReaderBus::Answers);
+            registrySilent || (!namedAnswers && (check.session_.replaced ||
+                                                 throughLauncher != ScreenReaderBus::Answers));
         std::fprintf(stderr, "knights-tour: %s; the game runs without %s.\n",
                      check.unresponsive_->c_str(),
                      screenReaderLost ? "it, and without screen-reader support" : "it");
@@ -167,21 +232,30 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     return check;
 }
 
-// The toolkit finds no session bus at the address left for it, and no
-// accessibility bus at all when its variable is gone.
-void DesktopBusCheck::keepFromToolkit(HiddenVariable& bus, const char* why) {
-    bus.hidden = true;
-    bus.value = environment(bus.name);
-    if (&bus == &session_) {
-        ::setenv(bus.name, noBusAddress, 1);
+void DesktopBusCheck::giveToolkit(BusVariable& bus, const char* address) {
+    if (!bus.replaced) {
+        bus.replaced = true;
+        bus.value = environment(bus.name);
+    }
+    if (address != nullptr) {
+        ::setenv(bus.name, address, 1);
     } else {
         ::unsetenv(bus.name);
     }
+}
+
+// The toolkit finds no session bus at the address left for it. Without the
+// accessibility bus's variable it asks the launcher on the session bus for
+// one; with an address that fails at once, its screen-reader bridge stays
+// off and never asks the launcher, and the session bus is kept for the rest
+// of the game.
+void DesktopBusCheck::keepFromToolkit(BusVariable& bus, const char* address, const char* why) {
+    giveToolkit(bus, address);
     unresponsive_ = unresponsive_ ? *unresponsive_ + "; " + why : std::string(why);
 }
 
 void DesktopBusCheck::afterToolkitStarted() const {
-    if (!unresponsive_) {
+    if (!session_.replaced && !accessibility_.replaced) {
         return;
     }
     // The toolkit connects to the session bus once, when first asked for it,
@@ -190,8 +264,8 @@ void DesktopBusCheck::afterToolkitStarted() const {
     (void)QDBusConnection::sessionBus();
     (void)QAccessible::isActive();
     // The toolkit's own threads run now: its environment lock is taken.
-    for (const HiddenVariable* bus : {&session_, &accessibility_}) {
-        if (!bus->hidden) {
+    for (const BusVariable* bus : {&session_, &accessibility_}) {
+        if (!bus->replaced) {
             continue;
         }
         if (bus->value) {

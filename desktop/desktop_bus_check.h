@@ -16,8 +16,13 @@ namespace desktop {
 // within one short time. When the session bus or the accessibility launcher
 // does not answer in time, the toolkit starts without the session bus; when
 // the accessibility bus named in the environment does not, without that
-// variable. The game then runs without the screen-reader bridge unless a
-// named accessibility bus answers, and one line on standard error says so.
+// variable; when the accessibility registry on the bus it would use does
+// not, with an accessibility bus that fails at once, which keeps its
+// screen-reader bridge off. The game then runs without the bridge unless an
+// accessibility bus and its registry answer, and one line on standard error
+// says so. When the screen reader listens and everything answers, a toolkit
+// that would ask the launcher again later is given the accessibility bus's
+// address, so that it never does.
 // Once the toolkit is up, the environment is put back as it was, for the
 // programs the game starts (the mail program): the toolkit keeps the
 // connections it made.
@@ -37,17 +42,20 @@ class DesktopBusCheck {
     const std::optional<std::string>& unresponsive() const { return unresponsive_; }
 
   private:
-    // A bus address variable as it was before the check changed it.
-    struct HiddenVariable {
+    // A bus address variable, and its value before the check replaced it.
+    struct BusVariable {
         const char* name;
-        bool hidden = false;
+        bool replaced = false;
         std::optional<std::string> value;
     };
-    void keepFromToolkit(HiddenVariable& bus, const char* why);
+    // Gives the toolkit that address for the bus, or none.
+    void giveToolkit(BusVariable& bus, const char* address);
+    // The same, for a bus or service that does not answer.
+    void keepFromToolkit(BusVariable& bus, const char* address, const char* why);
 
     std::optional<std::string> unresponsive_;
-    HiddenVariable session_{"DBUS_SESSION_BUS_ADDRESS", false, std::nullopt};
-    HiddenVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
+    BusVariable session_{"DBUS_SESSION_BUS_ADDRESS", false, std::nullopt};
+    BusVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
 };
 
 }  // namespace desktop

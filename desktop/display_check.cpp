@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,6 +13,9 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 void (*cleanUpBeforeLeaving)() = nullptr;
+// Set by the first thread that sees the display go; the toolkit's event
+// thread and its main thread may both see it at the same moment.
+std::atomic_flag displayLossBeingHandled;
 
 bool noDisplayNamed() {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -57,6 +61,11 @@ bool waylandReconnects(const QString& text) {
 void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
     if (type == QtWarningMsg && saysDisplayConnectionBroke(text) && !waylandReconnects(text)) {
+        if (displayLossBeingHandled.test_and_set()) {
+            for (;;) {
+                ::pause();  // until the first thread has ended the process
+            }
+        }
         static const char line[] = "knights-tour: the display has gone away; the game ends.\n";
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
         if (cleanUpBeforeLeaving != nullptr) {

@@ -12,7 +12,8 @@ void exitCleanlyWithoutDisplay();
 // ends), the toolkit would leave in its own words, from wherever it noticed,
 // without any clean-up: instead, say so in one line, run the clean-up given
 // (which must be safe from any thread: no toolkit calls) and leave with
-// status 1.
+// status 1; all of it once, by whichever of the toolkit's threads notices
+// first.
 void endCleanlyWhenDisplayIsLost(void (*cleanUp)());
 
 }  // namespace desktop

@@ -56,6 +56,18 @@ takes_a_move() {
 }
 differs() { [ "$(square_digest "$1" "${first_target[@]}")" != "$2" ]; }
 
+# answers_a_key ID: Tab shows the keyboard focus on the board within the hang
+# bound.
+answers_a_key() {
+  local before
+  before=$(board_digest "$1")
+  xdotool key --window "$1" Tab
+  poll "$hang_bound" board_differs "$1" "$before" ||
+    fail "Tab showed nothing within $hang_bound s"
+}
+board_digest() { "$window_digest" "$1" 0 "$(client_top "$1")" "$board_width" "$board_height"; }
+board_differs() { [ "$(board_digest "$1")" != "$2" ]; }
+
 # plays_and_closes [ENV=VALUE...]: the game starts with the environment given,
 # shows its board and takes a move within the hang bound, and closes as usual.
 plays_and_closes() {
@@ -66,6 +78,7 @@ plays_and_closes() {
   [ $((SECONDS - started_at)) -lt "$hang_bound" ] ||
     fail "the window took $((SECONDS - started_at)) s to appear"
   takes_a_move "$board"
+  answers_a_key "$board"
   close_window "$board"
   poll "$hang_bound" ended game || fail "the game still runs $hang_bound s after closing it"
   [ "$(status_of game)" -eq 0 ] || fail "closed game ended with status $(status_of game)"
@@ -82,6 +95,115 @@ hung_accessibility_launcher() {
   black_hole org.a11y.Bus
   plays_and_closes
   says_no_screen_reader
+}
+
+# The screen reader's desktop for real: the accessibility launcher on the
+# session bus with its accessibility bus, the screen reader switched on, and
+# the registry started on that bus. Sets launcher_pid, registry_pid, a11y_bus.
+screen_reader_desktop() {
+  env "$mark" GSETTINGS_BACKEND=memory /usr/libexec/at-spi-bus-launcher --launch-immediately \
+    >"$work/at-spi.log" 2>&1 &
+  launcher_pid=$!
+  helpers+=("$launcher_pid")
+  poll 20 bus_named org.a11y.Bus || fail "no accessibility launcher: $(cat "$work/at-spi.log")"
+  switch_screen_reader true
+  a11y_bus=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+    org.a11y.Bus.GetAddress | tr -d ' ')
+  # The first call for the registry starts it.
+  a11y_ask org.a11y.atspi.Registry /org/a11y/atspi/registry org.freedesktop.DBus.Peer.Ping \
+    >/dev/null || fail "the registry did not start: $(cat "$work/at-spi.log")"
+  registry_pid=$(a11y_ask org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.a11y.atspi.Registry | awk '{print $2}')
+  helpers+=($(pgrep -P "$launcher_pid") "$registry_pid")
+}
+
+# switch_screen_reader true|false: as the desktop's settings do; the
+# launcher of at-spi2-core 2.62 has no ScreenReaderEnabled any more, only
+# IsEnabled, which the toolkit reads too.
+switch_screen_reader() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
+    "variant:boolean:$1" >/dev/null || fail "could not switch the screen reader $1"
+}
+
+# a11y_ask DESTINATION PATH INTERFACE.METHOD [ARG...]: a call on the
+# accessibility bus; prints the answer.
+a11y_ask() {
+  dbus-send --bus="$a11y_bus" --print-reply=literal --dest="$1" "${@:2}"
+}
+
+# on_accessibility_bus PID: the process has a connection of its own on the
+# accessibility bus, as the screen-reader bridge makes.
+on_accessibility_bus() {
+  local name
+  for name in $(a11y_ask org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.ListNames |
+    grep -o ':[0-9.]*'); do
+    [ "$(a11y_ask org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null |
+      awk '{print $2}')" = "$1" ] && return 0
+  done
+  return 1
+}
+
+# A registry that owns its name on the accessibility bus and has stopped: the
+# bridge would wait 25 s for each of its questions at start-up. The game runs
+# without it, on the session bus it found.
+hung_accessibility_registry() {
+  start_xvfb
+  screen_reader_desktop
+  kill -STOP "$registry_pid"
+  plays_and_closes
+  says_no_screen_reader
+  ! on_accessibility_bus "$game" || fail "the game joined the accessibility bus"
+}
+
+# stops_mid_game PID: the game starts with the screen reader's desktop, which
+# answers; then the process is stopped, and the game still answers a move, a
+# key and a close, and complains of nothing.
+stops_mid_game() {
+  local board
+  start_game game
+  board=$(expect_board "$game")
+  poll "$hang_bound" on_accessibility_bus "$game" || fail "the game is not on the accessibility bus"
+  kill -STOP "$1"
+  takes_a_move "$board"
+  answers_a_key "$board"
+  close_window "$board"
+  poll "$hang_bound" ended game || fail "the game still runs $hang_bound s after closing it"
+  [ ! -s "$work/game.err" ] || fail "the game complained: $(cat "$work/game.err")"
+}
+
+registry_stopped_mid_game() {
+  start_xvfb
+  screen_reader_desktop
+  stops_mid_game "$registry_pid"
+}
+
+launcher_stopped_mid_game() {
+  start_xvfb
+  screen_reader_desktop
+  stops_mid_game "$launcher_pid"
+}
+
+# The launcher says its status changed, and stops before the game can ask it
+# again: the game, stopped meanwhile so that the news waits for it, reads
+# them once the launcher has stopped.
+launcher_stops_after_a_status_change() {
+  start_xvfb
+  screen_reader_desktop
+  local board
+  start_game game
+  board=$(expect_board "$game")
+  poll "$hang_bound" on_accessibility_bus "$game" || fail "the game is not on the accessibility bus"
+  kill -STOP "$game"
+  switch_screen_reader false
+  switch_screen_reader true
+  kill -STOP "$launcher_pid"
+  kill -CONT "$game"
+  takes_a_move "$board"
+  answers_a_key "$board"
+  close_window "$board"
+  poll "$hang_bound" ended game || fail "the game still runs $hang_bound s after closing it"
 }
 
 # The desktop portal, which the toolkit may ask about the desktop's look and
@@ -173,6 +295,42 @@ compositor_goes_away() {
   says_display_went
 }
 
+# says_display_went_once WHEN: the line about the display, once. (On a machine
+# so busy that the desktop bus check runs out of time, its own line may come
+# first.)
+says_display_went_once() {
+  [ "$(grep -c 'display has gone away' "$work/game.err")" -eq 1 ] ||
+    fail "[$1] not once about the display: $(cat "$work/game.err")"
+}
+
+# Both the toolkit's event thread and its main thread may see a display go;
+# whichever sees it first speaks and ends the game, once. Shown over many
+# losses: on Wayland both threads see the same loss in about one loss in ten,
+# on X11 more rarely.
+display_loss_said_once() {
+  local round
+  for round in $(seq 10); do
+    start_xvfb
+    start_game game
+    expect_board "$game" >/dev/null
+    kill -9 "$xvfb_pid"
+    xvfb_pid=
+    ends_at_once_alone game 1
+    says_display_went_once "X server, round $round"
+    rm "$work/game.status" "$work/game.pid"
+  done
+  for round in $(seq 40); do
+    start_weston
+    start_game game
+    poll 20 window_built || fail "[compositor, round $round] the game took no lock"
+    sleep 0.5 # its window is up
+    kill -9 "$weston_pid"
+    ends_at_once_alone game 1
+    says_display_went_once "compositor, round $round"
+    rm "$work/game.status" "$work/game.pid" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
+  done
+}
+
 # On Wayland, with no input device to click with: the game builds its window
 # within the hang bound and its event loop answers a SIGTERM at once, whatever
 # desktop service or bus never answers.
@@ -195,6 +353,19 @@ wayland_services_that_never_answer() {
     says_no_screen_reader
     rm "$work/game.status" "$work/game.pid"
   done
+}
+
+# The stopped registry on Wayland: the window is built and the event loop
+# answers a SIGTERM within the hang bound, without the bridge.
+wayland_hung_accessibility_registry() {
+  start_weston
+  screen_reader_desktop
+  kill -STOP "$registry_pid"
+  start_game game
+  poll "$hang_bound" window_built || fail "no window within $hang_bound s"
+  kill -TERM "$game"
+  ends_at_once_alone game 0
+  says_no_screen_reader
 }
 
 # A logout's SIGHUP and a polite SIGTERM end the game at once and cleanly,

@@ -1,0 +1,92 @@
+// The display going away as the toolkit's threads report it: two threads that
+// see the broken connection at the same moment end the game once, with one
+// line and one clean-up.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QtTest>
+#include <barrier>
+#include <thread>
+
+#include "desktop/display_check.h"
+
+namespace {
+
+void noteCleanUp() {
+    static const char note[] = "clean-up\n";
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, note, sizeof note - 1);
+}
+
+// In a child whose standard error is the pipe: two threads warn of the broken
+// connection at once, as the event thread and the main thread do.
+[[noreturn]] void loseTheDisplayInTwoThreads(const char* warning) {
+    desktop::endCleanlyWhenDisplayIsLost(&noteCleanUp);
+    std::barrier together(2);
+    auto report = [&] {
+        together.arrive_and_wait();
+        qWarning("%s", warning);
+    };
+    std::thread eventThread(report);
+    report();
+    eventThread.join();
+    ::_exit(0);  // not reached when the warning ends the game
+}
+
+struct Ending {
+    int status = -1;
+    QByteArray stderrText;
+};
+
+Ending endingOfAChildThatLosesItsDisplay(const char* warning) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDERR_FILENO);
+        ::close(pipeEnds[0]);
+        loseTheDisplayInTwoThreads(warning);
+    }
+    ::close(pipeEnds[1]);
+    Ending ending;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        ending.stderrText.append(buffer, got);
+    }
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
+        ending.status = WEXITSTATUS(status);
+    }
+    return ending;
+}
+
+}  // namespace
+
+class DisplayLossTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void bothThreadsSeeItAndTheGameEndsOnce_data() {
+        QTest::addColumn<QByteArray>("warning");
+        QTest::newRow("X11") << QByteArray(
+            "The X11 connection broke (error 1). Did the X11 server die?");
+        QTest::newRow("Wayland") << QByteArray(
+            "The Wayland connection broke. Did the Wayland compositor die?");
+    }
+
+    // Which thread gets there first varies: many rounds.
+    void bothThreadsSeeItAndTheGameEndsOnce() {
+        QFETCH(QByteArray, warning);
+        const QByteArray once =
+            "knights-tour: the display has gone away; the game ends.\nclean-up\n";
+        for (int round = 0; round < 200; ++round) {
+            const Ending ending = endingOfAChildThatLosesItsDisplay(warning.constData());
+            QCOMPARE(ending.stderrText, once);
+            QCOMPARE(ending.status, 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(DisplayLossTest)
+#include "display_loss_test.moc"
