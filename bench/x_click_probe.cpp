@@ -275,7 +275,14 @@ int main(int argc, char* argv[]) {
     try {
         bench::Display display;
         Watcher watcher(display, std::chrono::milliseconds(quietMs));
+        // A false warning of GCC 16 at -O2 (-Wfree-nonheap-object, from inside
+        // the standard allocator): it takes the freeing of this one-element
+        // command list for a delete at an offset into it. The list is an
+        // ordinary vector that the library allocates and frees.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wfree-nonheap-object"
         bench::Process gameProcess({programs[0]});
+#pragma GCC diagnostic pop
         bench::Process bareProcess({programs[1], "--square"});
         const xcb_window_t gameWindow = watcher.watch(gameProcess);
         const xcb_window_t bareWindow = watcher.watch(bareProcess);

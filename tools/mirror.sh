@@ -134,3 +134,17 @@ mmdebstrap_sources() {
     echo "The apt sources of this machine name no Debian security archive: the root is made without $release-security." >&2
   fi
 }
+
+# archive_date_options RELEASE: the mmdebstrap options a root of RELEASE needs
+# to read the archive, one a line; they also stay in the root's apt
+# configuration. The Debian archive this machine reads is a snapshot: the
+# Release files of testing and unstable, which Debian's own mirrors renew
+# every few hours, are past the Valid-Until date they carry, and apt refuses
+# them. For those suites alone apt is told not to check that date; the stable
+# releases' files are still in date and keep the check.
+archive_date_options() {
+  case $1 in
+    forky | testing | sid | unstable) echo '--aptopt=Acquire::Check-Valid-Until "false"' ;;
+  esac
+  return 0
+}

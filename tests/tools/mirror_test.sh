@@ -31,7 +31,7 @@ expect() {
       "$name" "$code" "$status" "$got" "$wanted" "$err"
     failures=$((failures + 1))
   else
-    echo "ok $name"
+    echo "ok $name $release"
   fi
 }
 
@@ -143,6 +143,19 @@ deb http://cloud.example/debian trixie-updates main
 deb http://cloud.example/debian-security trixie-security main
 EOF
 
+# Debian testing from a stable machine's sources: its own updates and
+# security suites, the suite named as given.
+expect one_line forky 0 "" <<'EOF'
+deb http://ftp.de.debian.example/debian forky main
+deb http://ftp.de.debian.example/debian forky-updates main
+deb http://security.example/debian-security forky-security main
+EOF
+expect deb822 testing 0 "" <<'EOF'
+deb http://mirror.example/debian testing main
+deb http://mirror.example/debian testing-updates main
+deb http://mirror.example/debian-security testing-security main
+EOF
+
 # Only third-party and Ubuntu archives, or no file at all: no Debian archive,
 # a clear failure and no sources.
 sources none third-party.list <<'EOF'
@@ -160,17 +173,19 @@ expect none trixie 1 "name no Debian archive" </dev/null
 mkdir -p "$work/no_files"
 expect no_files trixie 1 "name no Debian archive" </dev/null
 
+# same CASE GOT WANTED: the case passes when the two are the same text.
+same() {
+  if [ "$2" = "$3" ]; then
+    echo "ok $1"
+  else
+    printf 'FAIL %s\n--- got\n%s\n--- wanted\n%s\n' "$1" "$2" "$3"
+    failures=$((failures + 1))
+  fi
+}
 # The proxy settings in apt's configuration, as `apt-config dump` prints
 # them, become mmdebstrap options; nothing else of the configuration does.
 proxy_case() {
-  local name=$1 wanted=$2 got
-  got=$(apt_proxy_options)
-  if [ "$got" = "$wanted" ]; then
-    echo "ok $name"
-  else
-    printf 'FAIL %s\n--- got\n%s\n--- wanted\n%s\n' "$name" "$got" "$wanted"
-    failures=$((failures + 1))
-  fi
+  same "$1" "$(apt_proxy_options)" "$2"
 }
 proxy_case proxy_dump '--aptopt=Acquire::http::Proxy "http://proxy.lan:3128/";
 --aptopt=Acquire::https::Proxy "http://user:secret@proxy.lan:3128/";
@@ -192,5 +207,16 @@ EOF
 printf 'Acquire::http::Proxy "http://cache.lan:3142";\n' >"$work/apt.conf"
 APT_CONFIG=$work/apt.conf apt-config dump | grep '^Acquire::http::Proxy ' |
   proxy_case apt_config_dump '--aptopt=Acquire::http::Proxy "http://cache.lan:3142";'
+
+# The Release files' date is left unchecked for testing and unstable alone.
+date_case() {
+  same "dates_$1" "$(archive_date_options "$1")" "$2"
+}
+for release in forky testing sid unstable; do
+  date_case "$release" '--aptopt=Acquire::Check-Valid-Until "false"'
+done
+for release in trixie bookworm stable; do
+  date_case "$release" ""
+done
 
 [ "$failures" -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }
