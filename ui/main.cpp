@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "desktop/bounded_teardown.h"
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
 #include "desktop/single_instance.h"
@@ -8,7 +9,9 @@
 #include "ui/fonts.h"
 #include "ui/main_window.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+int playGame(int argc, char* argv[]) {
     desktop::exitCleanlyWithoutDisplay();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
@@ -28,5 +31,16 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     window.showCentred();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Taking the toolkit down takes milliseconds; far longer means it hangs.
+    desktop::startTeardownDeadline(2, status, &desktop::SingleInstance::releaseAbruptly);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    const int status = playGame(argc, argv);
+    desktop::teardownFinished();
+    return status;
 }

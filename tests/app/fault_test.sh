@@ -368,6 +368,21 @@ wayland_hung_accessibility_registry() {
   says_no_screen_reader
 }
 
+# Told to end just as its window is built, the game ends at once, time after
+# time: taking the toolkit's Wayland connection down can wait for ever there
+# (Qt 6.8 and later), and the game does not wait for it.
+wayland_ends_when_told_at_once() {
+  start_weston
+  local round
+  for round in $(seq 10); do
+    start_game game
+    poll "$hang_bound" window_built || fail "[round $round] no window within $hang_bound s"
+    kill -TERM "$game"
+    ends_at_once_alone game 0
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+
 # A logout's SIGHUP and a polite SIGTERM end the game at once and cleanly,
 # whether a dialog is open or not.
 termination_signals() {
