@@ -44,14 +44,21 @@ square_digest() {
 # takes_a_move ID: the knight's square offers its targets when clicked, and
 # the knight goes to a target clicked then; each shows within the hang bound.
 takes_a_move() {
-  local board=$1 before
-  before=$(square_digest "$board" "${first_target[@]}")
-  click_in_client "$board" "${start_square[@]}"
-  poll "$hang_bound" differs "$board" "$before" ||
+  offers_targets "$1"
+  moves_to_target "$1"
+}
+offers_targets() {
+  local before
+  before=$(square_digest "$1" "${first_target[@]}")
+  click_in_client "$1" "${start_square[@]}"
+  poll "$hang_bound" differs "$1" "$before" ||
     fail "clicking the knight offered nothing within $hang_bound s"
-  before=$(square_digest "$board" "${first_target[@]}")
-  click_in_client "$board" "${first_target[@]}"
-  poll "$hang_bound" differs "$board" "$before" ||
+}
+moves_to_target() {
+  local before
+  before=$(square_digest "$1" "${first_target[@]}")
+  click_in_client "$1" "${first_target[@]}"
+  poll "$hang_bound" differs "$1" "$before" ||
     fail "clicking an offered square moved nothing within $hang_bound s"
 }
 differs() { [ "$(square_digest "$1" "${first_target[@]}")" != "$2" ]; }
@@ -165,8 +172,13 @@ stops_mid_game() {
   start_game game
   board=$(expect_board "$game")
   poll "$hang_bound" on_accessibility_bus "$game" || fail "the game is not on the accessibility bus"
+  # Once on that bus, the bridge registers the game with the registry, waiting
+  # for its answers on the game's own thread: a click answered after that
+  # shows the registering done, so that the stop comes mid-game, not
+  # mid-start-up.
+  offers_targets "$board"
   kill -STOP "$1"
-  takes_a_move "$board"
+  moves_to_target "$board"
   answers_a_key "$board"
   close_window "$board"
   poll "$hang_bound" ended game || fail "the game still runs $hang_bound s after closing it"
