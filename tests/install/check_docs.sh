@@ -1,40 +1,33 @@
 #!/usr/bin/env bash
-# Checks the documents a staged installation carries: the manual page and
-# changelog are compressed reproducibly, the changelog names this build's
-# version, the manual page renders without a warning, and the copyright file
-# holds the licence text of LICENSE word for word. Where the packager installs
-# the copyright file and changelog itself, the source's copyright file is read.
+# Checks the documents of the source and of a staged installation: the
+# changelog's top entry is the project's version, the manual page renders
+# without a warning, and the copyright file holds the licence text of LICENSE
+# word for word. An install that carries its documents carries LICENSE and the
+# changelog as they are.
 # Usage: check_docs.sh STAGE_DIR SOURCE_DIR VERSION with-documents|without-documents
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/expected_files.sh"
 stage=$1 source_dir=$2 version=$3 documents=$4
 doc="$stage/share/doc/knights-tour"
-manual="$stage/share/man/man6/knights-tour.6.gz"
-compressed=("$manual")
+manual="$stage/share/man/man6/knights-tour.6"
 copyright=$source_dir/debian/copyright
-if [ "$documents" = with-documents ]; then
-  compressed+=("$doc/changelog.gz")
-  copyright=$doc/copyright
-  # The top entry of the changelog is the release the package is built as.
-  top=$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
-  [ "$top" = "$version" ] || fail "the changelog's top version is $top, the project's $version"
-fi
 
-# Compressed without the file's name and time (gzip -n), so every build gives
-# the same bytes: the header's flag byte has no name bit, its time is zero.
-for gz in "${compressed[@]}"; do
-  read -r id1 id2 method flags t1 t2 t3 t4 < <(od -An -tu1 -N8 "$gz")
-  [ "$id1 $id2 $method" = "31 139 8" ] || fail "$gz is not gzip data"
-  (( (flags & 8) == 0 )) && [ "$t1$t2$t3$t4" = 0000 ] \
-    || fail "$gz keeps its file name or time stamp"
-done
+# The release is named in CMakeLists.txt; the package is built as the top
+# entry of debian/changelog, which must follow it.
+top=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
+[ "$top" = "$version" ] || fail "debian/changelog's top version is $top, the project's $version"
+if [ "$documents" = with-documents ]; then
+  cmp -s "$doc/changelog" "$source_dir/debian/changelog" || fail "the installed changelog differs"
+  cmp -s "$doc/LICENSE" "$source_dir/LICENSE" || fail "the installed licence differs"
+fi
+cmp -s "$manual" "$source_dir/packaging/knights-tour.6" || fail "the installed manual page differs"
 
 # Both the reader a user runs and the typesetter alone, with every warning on.
 # As a reader's UTF-8 terminal shows it: in the bare C locale man typesets for
 # ASCII, which has no Cyrillic letters for the menu names.
 report=$(LC_ALL=C.UTF-8 man --warnings -l "$manual" 2>&1 >/dev/null)
 [ -z "$report" ] || fail "man --warnings: $report"
-report=$(zcat "$manual" | groff -man -Tutf8 -ww -z 2>&1)
+report=$(groff -man -Tutf8 -ww -z "$manual" 2>&1)
 [ -z "$report" ] || fail "groff -ww: $report"
 
 # The copyright file quotes the MIT licence in its own layout: an indented
