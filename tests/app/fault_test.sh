@@ -282,6 +282,32 @@ x_server_goes_away() {
   expect_board "$game" >/dev/null
 }
 
+# The X server runs, but the toolkit's platform plugin for it cannot load: a
+# copy of it that needs a library nobody has, found first on the plugin path,
+# as a build from source missing a package does. The game says so in one line
+# that keeps the toolkit's own reason (the missing library among it), ends
+# with status 1 and no core dump, and leaves nothing behind: the next start,
+# with the plugin as installed, shows the board.
+platform_plugin_cannot_load() {
+  start_xvfb
+  mkdir -p "$work/plugins/platforms"
+  local copy=$work/plugins/platforms/libqxcb.so
+  # The same length, so that the library stays well formed.
+  perl -pe 's/libQt6XcbQpa\.so\.6\0/libKtMissing.so.6\0/g' "$KT_XCB_PLUGIN" >"$copy"
+  ! cmp -s "$KT_XCB_PLUGIN" "$copy" || fail "the plugin $KT_XCB_PLUGIN needs no libQt6XcbQpa.so.6"
+  start_game game "QT_PLUGIN_PATH=$work/plugins"
+  ends_at_once_alone game 1
+  [ "$(wc -l <"$work/game.err")" -eq 1 ] &&
+    grep -qF "cannot start on the display named (DISPLAY=$DISPLAY)" "$work/game.err" &&
+    grep -qF 'libKtMissing.so.6' "$work/game.err" &&
+    grep -qF 'Could not load the Qt platform plugin "xcb"' "$work/game.err" ||
+    fail "not one line with the toolkit's reason: $(cat "$work/game.err")"
+  [ ! -s "$work/game.out" ] || fail "writes to standard output: $(cat "$work/game.out")"
+  rm "$work/game.status" "$work/game.pid"
+  start_game game
+  expect_board "$game" >/dev/null
+}
+
 # A headless Weston of the test's own; its pid goes to weston_pid.
 start_weston() {
   unset DISPLAY
