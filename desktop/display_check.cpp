@@ -27,9 +27,9 @@ QStringList startMessages;
 constexpr qsizetype startMessagesKept = 16;
 
 // Why a shared library (a platform plugin, say) did not load is said at
-// debug level only, in this category: seen on Qt 6.4, read in qtbase's
-// qlibrary.cpp of 6.6 and later, and fault.platform_plugin_cannot_load runs
-// on 6.8 and 6.11 in CI. The rest of the toolkit's debug messages pass on.
+// debug level only, in this category: seen on Qt 6.4 and 6.8, and
+// fault.platform_plugin_cannot_load checks it on each Qt that CI runs (6.11
+// too). The rest of the toolkit's debug messages pass on.
 constexpr char libraryLoading[] = "qt.core.library";
 
 bool noDisplayNamed() {
