@@ -5,11 +5,14 @@
 // "Complete" means every pixel of the program's top-level window equals the
 // window's settled picture. That picture is taken once per program before the
 // timed runs: the program is started and its window read until it has not
-// changed for a second. A timed run then polls the window (found by its
+// changed for a second (--settled-ms). A timed run then polls the window (found by its
 // _NET_WM_PID) until its pixels equal that picture; the process is never told
 // it is being measured.
 //
-// Usage: first-frame-probe [--runs N] [--table FILE] NAME=PROGRAM [NAME=PROGRAM...] NAME=PROGRAM
+// Usage: first-frame-probe [--runs N] [--settled-ms S] [--table FILE] NAME=PROGRAM
+//                          [NAME=PROGRAM...] NAME=PROGRAM
+// --settled-ms: how long the settled picture must stay unchanged (1000 unless
+// given); shorter only where the figures are not read (tools/bench --form-only).
 // The runs alternate between the programs; the first one is compared with the
 // last, which is the baseline. Any in between are references measured in the
 // same runs, each shown against the baseline in a table of its own.
@@ -44,7 +47,6 @@ using bench::Picture;
 using bench::Process;
 
 constexpr auto givingUpAfter = 30s;
-constexpr auto settledAfter = 1s;
 
 struct Program {
     std::string name;
@@ -92,7 +94,7 @@ double cpuMilliseconds(pid_t pid) {
     return nanoseconds / 1e6;
 }
 
-Picture settledPicture(Display& display, const Program& program) {
+Picture settledPicture(Display& display, const Program& program, Clock::duration settledAfter) {
     Process process({program.path});
     std::optional<Picture> last;
     auto unchangedSince = Clock::now();
@@ -170,30 +172,34 @@ std::string referenceTable(const Program& reference, const Program& base, int ru
 
 int main(int argc, char* argv[]) {
     int runs = 20;
+    int settledMs = 1000;
     std::string tablePath;
     std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--runs" && i + 1 < argc) {
             runs = std::stoi(argv[++i]);
+        } else if (arg == "--settled-ms" && i + 1 < argc) {
+            settledMs = std::stoi(argv[++i]);
         } else if (arg == "--table" && i + 1 < argc) {
             tablePath = argv[++i];
         } else if (const auto eq = arg.find('='); eq != std::string::npos) {
             programs.push_back({arg.substr(0, eq), arg.substr(eq + 1), {}, 0, {}, {}, {}, {}, {}});
         } else {
-            std::cerr << "usage: first-frame-probe [--runs N] [--table FILE] NAME=PROGRAM "
-                         "[NAME=PROGRAM...] NAME=PROGRAM\n";
+            std::cerr << "usage: first-frame-probe [--runs N] [--settled-ms S] [--table FILE] "
+                         "NAME=PROGRAM [NAME=PROGRAM...] NAME=PROGRAM\n";
             return 2;
         }
     }
-    if (programs.size() < 2 || runs < 1) {
-        std::cerr << "first-frame-probe: give at least two programs and one run\n";
+    if (programs.size() < 2 || runs < 1 || settledMs < 1) {
+        std::cerr << "first-frame-probe: give at least two programs, one run and a settling time\n";
         return 2;
     }
     try {
         Display display;
         for (Program& program : programs) {
-            program.settled = settledPicture(display, program);
+            program.settled =
+                settledPicture(display, program, std::chrono::milliseconds(settledMs));
             program.middleRow = static_cast<std::uint16_t>(program.settled.height / 2);
             const std::size_t rowBytes = program.settled.pixels.size() / program.settled.height;
             const auto rowStart = program.settled.pixels.begin() +

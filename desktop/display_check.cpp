@@ -2,30 +2,80 @@
 
 #include <unistd.h>
 
+#include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <mutex>
 
 namespace desktop {
 namespace {
 
 QtMessageHandler previousHandler = nullptr;
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
 void (*cleanUpBeforeLeaving)() = nullptr;
 // Set by the first thread that sees the display go; the toolkit's event
 // thread and its main thread may both see it at the same moment.
 std::atomic_flag displayLossBeingHandled;
+
+// What the toolkit said while it started, for the line that says why it
+// could not: the last few messages, which lead to its giving up.
+std::mutex startMessagesMutex;
+QStringList startMessages;
+constexpr qsizetype startMessagesKept = 16;
+
+// Why a shared library (a platform plugin, say) did not load is said at
+// debug level only, in this category: seen on Qt 6.4 and 6.8, and
+// fault.platform_plugin_cannot_load checks it on each Qt that CI runs (6.11
+// too). The rest of the toolkit's debug messages pass on.
+constexpr char libraryLoading[] = "qt.core.library";
 
 bool noDisplayNamed() {
     return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
            qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// Not exit(): the toolkit's objects may be half built, on the stack and in
+// other threads, and tearing down its globals under them can crash.
+[[noreturn]] void leaveWith(const QByteArray& line) {
+    [[maybe_unused]] const ssize_t written =
+        ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
+    ::_exit(1);
+}
+
 [[noreturn]] void leaveWithoutDisplay() {
-    std::fputs("knights-tour: cannot open a display; start the game from a graphical desktop.\n",
-               stderr);
-    std::exit(1);
+    leaveWith("knights-tour: cannot open a display; start the game from a graphical desktop.\n");
+}
+
+// "DISPLAY=:1, QT_QPA_PLATFORM=xcb": what the player named.
+QString displayNamed() {
+    QStringList named;
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(variable)) {
+            named << QString::fromLatin1(variable) + QLatin1Char('=') +
+                         qEnvironmentVariable(variable);
+        }
+    }
+    return named.join(QLatin1String(", "));
+}
+
+// One line: ours, then the toolkit's own words as it would have printed them.
+[[noreturn]] void leaveAsTheToolkitCannotStart(const QString& fatal) {
+    QStringList said;
+    {
+        const std::lock_guard<std::mutex> lock(startMessagesMutex);
+        said = startMessages;
+    }
+    said << fatal;
+    for (QString& message : said) {
+        message = message.simplified();
+    }
+    said.removeAll(QString());
+    leaveWith(QStringLiteral("knights-tour: cannot start on the display named (%1): %2\n")
+                  .arg(displayNamed(), said.join(QLatin1String("; ")))
+                  .toLocal8Bit());
 }
 
 void passOn(QtMsgType type, const QMessageLogContext& context, const QString& text) {
@@ -34,18 +84,55 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& te
     }
 }
 
-void fatalMeansNoDisplay(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type == QtFatalMsg) {
-        leaveWithoutDisplay();
-    }
-    if (type == QtInfoMsg || type == QtWarningMsg || type == QtCriticalMsg) {
-        return;  // the toolkit explains its failed attempts; the one line above is ours
-    }
-    passOn(type, context, text);
+bool fromLibraryLoading(const QMessageLogContext& context) {
+    return context.category != nullptr && std::strcmp(context.category, libraryLoading) == 0;
 }
 
-// What the X11 and Wayland platforms say, in Qt 6.4 to 6.8, just before they
-// end the process because their connection broke.
+void keepForTheReason(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const std::lock_guard<std::mutex> lock(startMessagesMutex);
+    startMessages << qFormatLogMessage(type, context, text);
+    if (startMessages.size() > startMessagesKept) {
+        startMessages.removeFirst();
+    }
+}
+
+void whileTheToolkitStarts(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) {
+        leaveAsTheToolkitCannotStart(qFormatLogMessage(type, context, text));
+    }
+    if (type == QtDebugMsg && !fromLibraryLoading(context)) {
+        passOn(type, context, text);
+        return;
+    }
+    // The toolkit explains its failed attempts, some of which it recovers
+    // from (another platform plugin tried, say): only a failure is told.
+    keepForTheReason(type, context, text);
+}
+
+void tellWhyLibrariesDoNotLoad(QLoggingCategory* category) {
+    if (previousFilter != nullptr) {
+        previousFilter(category);
+    }
+    if (std::strcmp(category->categoryName(), libraryLoading) == 0) {
+        category->setEnabled(QtDebugMsg, true);
+    }
+}
+
+// The toolkit has started: its loader quiet again, and what it said while
+// starting forgotten.
+void toolkitStarted() {
+    if (previousFilter == nullptr) {
+        return;  // not started through exitCleanlyWhenToolkitCannotStart
+    }
+    QLoggingCategory::installFilter(previousFilter);
+    previousFilter = nullptr;
+    const std::lock_guard<std::mutex> lock(startMessagesMutex);
+    startMessages.clear();
+}
+
+// What the X11 and Wayland platforms say, in Qt 6.4, 6.8 and 6.11 (the
+// lost-display fault tests run on each in CI), just before they end the
+// process because their connection broke.
 bool saysDisplayConnectionBroke(const QString& text) {
     return text.startsWith(QLatin1String("The X11 connection broke")) ||
            text.startsWith(QLatin1String("The Wayland connection broke")) ||
@@ -80,14 +167,16 @@ void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
 
 }  // namespace
 
-void exitCleanlyWithoutDisplay() {
+void exitCleanlyWhenToolkitCannotStart() {
     if (noDisplayNamed()) {
         leaveWithoutDisplay();
     }
-    previousHandler = qInstallMessageHandler(fatalMeansNoDisplay);
+    previousHandler = qInstallMessageHandler(whileTheToolkitStarts);
+    previousFilter = QLoggingCategory::installFilter(tellWhyLibrariesDoNotLoad);
 }
 
 void endCleanlyWhenDisplayIsLost(void (*cleanUp)()) {
+    toolkitStarted();
     cleanUpBeforeLeaving = cleanUp;
     qInstallMessageHandler(displayLossEndsTheGame);
 }

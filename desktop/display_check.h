@@ -2,10 +2,15 @@
 
 namespace desktop {
 
-// Without a display the toolkit would abort. Say so in one line on standard
-// error and leave with status 1 instead; meant to wrap the application's
-// construction, where the display is opened.
-void exitCleanlyWithoutDisplay();
+// Where the toolkit cannot start, it would abort. Call before the application
+// is built, where the display is opened. Without any display named, say so in
+// one line on standard error and leave with status 1. With one named, while
+// the application is built: should the toolkit give up (the display cannot be
+// reached, its platform plugin cannot load), say so in one line that keeps
+// the toolkit's own words, and leave with status 1 at once, without the
+// toolkit's clean-up. Its messages while it starts are kept for that line
+// only; once it has started, they are dropped.
+void exitCleanlyWhenToolkitCannotStart();
 
 // Once the application runs, the toolkit's messages show as usual again. When
 // the display goes away mid-game (the X server or the Wayland compositor

@@ -12,7 +12,7 @@
 namespace {
 
 int playGame(int argc, char* argv[]) {
-    desktop::exitCleanlyWithoutDisplay();
+    desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
     QApplication app(argc, argv);

@@ -249,15 +249,16 @@ silent_accessibility_bus() {
   says_no_screen_reader
 }
 
-# ends_at_once_alone NAME STATUS: the game NAME ends within the hang bound with
-# that status, leaves no process and no lock behind.
+# ends_at_once_alone NAME STATUS [RUNTIME_DIR]: the game NAME ends within the
+# hang bound with that status, leaves no process and no lock (in its runtime
+# directory, the test's own unless given) behind.
 ends_at_once_alone() {
   poll "$hang_bound" ended "$1" || fail "the game still runs $hang_bound s later"
   [ "$(status_of "$1")" -eq "$2" ] ||
     fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
   poll 5 test -z "$(game_processes)" ||
     fail "processes left behind: $(game_processes | xargs -r ps -o pid=,args= -p)"
-  [ ! -e "$XDG_RUNTIME_DIR/knights-tour.lock" ] || fail "the game left its lock behind"
+  [ ! -e "${3:-$XDG_RUNTIME_DIR}/knights-tour.lock" ] || fail "the game left its lock behind"
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
@@ -282,6 +283,32 @@ x_server_goes_away() {
   expect_board "$game" >/dev/null
 }
 
+# The X server runs, but the toolkit's platform plugin for it cannot load: a
+# copy of it that needs a library nobody has, found first on the plugin path,
+# as a build from source missing a package does. The game says so in one line
+# that keeps the toolkit's own reason (the missing library among it), ends
+# with status 1 and no core dump, and leaves nothing behind: the next start,
+# with the plugin as installed, shows the board.
+platform_plugin_cannot_load() {
+  start_xvfb
+  mkdir -p "$work/plugins/platforms"
+  local copy=$work/plugins/platforms/libqxcb.so
+  # The same length, so that the library stays well formed.
+  perl -pe 's/libQt6XcbQpa\.so\.6\0/libKtMissing.so.6\0/g' "$KT_XCB_PLUGIN" >"$copy"
+  ! cmp -s "$KT_XCB_PLUGIN" "$copy" || fail "the plugin $KT_XCB_PLUGIN needs no libQt6XcbQpa.so.6"
+  start_game game "QT_PLUGIN_PATH=$work/plugins"
+  ends_at_once_alone game 1
+  [ "$(wc -l <"$work/game.err")" -eq 1 ] &&
+    grep -qF "cannot start on the display named (DISPLAY=$DISPLAY)" "$work/game.err" &&
+    grep -qF 'libKtMissing.so.6' "$work/game.err" &&
+    grep -qF 'Could not load the Qt platform plugin "xcb"' "$work/game.err" ||
+    fail "not one line with the toolkit's reason: $(cat "$work/game.err")"
+  [ ! -s "$work/game.out" ] || fail "writes to standard output: $(cat "$work/game.out")"
+  rm "$work/game.status" "$work/game.pid"
+  start_game game
+  expect_board "$game" >/dev/null
+}
+
 # A headless Weston of the test's own; its pid goes to weston_pid.
 start_weston() {
   unset DISPLAY
@@ -297,49 +324,87 @@ start_weston() {
 # The game has built its window (it takes its lock just before showing it).
 window_built() { test -e "$XDG_RUNTIME_DIR/knights-tour.lock"; }
 
+# idle PID: every thread of the process waits, as they all do once the window
+# is up and the event loop has nothing left to do. (A thread's name, in
+# brackets, may hold spaces: its state is the word after them.)
+idle() {
+  local task state
+  for task in /proc/"$1"/task/*/stat; do
+    state=$(sed 's/^.*) //' "$task" 2>/dev/null | cut -c1) && [ "$state" = S ] || return 1
+  done
+}
+
+# window_up NAME [RUNTIME_DIR]: the game NAME has built its window (it took
+# its lock, in the test's runtime directory unless given) and its event loop
+# waits.
+window_up() {
+  poll "$hang_bound" test -e "${2:-$XDG_RUNTIME_DIR}/knights-tour.lock" ||
+    fail "$1 took no lock within $hang_bound s: $(cat "$work/$1.err")"
+  poll "$hang_bound" idle "$(cat "$work/$1.pid")" || fail "$1 did not settle within $hang_bound s"
+}
+
 compositor_goes_away() {
   start_weston
   start_game game
-  poll 20 window_built || fail "the game took no lock"
-  sleep 1  # its window is up
+  window_up game
   kill -9 "$weston_pid"
   ends_at_once_alone game 1
   says_display_went
 }
 
-# says_display_went_once WHEN: the line about the display, once. (On a machine
-# so busy that the desktop bus check runs out of time, its own line may come
-# first.)
+# says_display_went_once WHEN NAME: the line about the display, once, from the
+# game NAME. (On a machine so busy that the desktop bus check runs out of
+# time, its own line may come first.)
 says_display_went_once() {
-  [ "$(grep -c 'display has gone away' "$work/game.err")" -eq 1 ] ||
-    fail "[$1] not once about the display: $(cat "$work/game.err")"
+  [ "$(grep -c 'display has gone away' "$work/$2.err")" -eq 1 ] ||
+    fail "[$1] not once about the display: $(cat "$work/$2.err")"
+}
+
+# games_on_one_display N [ENV=VALUE...]: N games on the display named, each
+# with a runtime directory, and so a lock, of its own; returns once each has
+# built its window and its event loop waits.
+games_on_one_display() {
+  local i
+  for i in $(seq "$1"); do
+    mkdir -m 0700 "$work/runtime-$i"
+    start_game "game$i" "XDG_RUNTIME_DIR=$work/runtime-$i" "${@:2}"
+  done
+  for i in $(seq "$1"); do
+    window_up "game$i" "$work/runtime-$i"
+  done
+}
+
+# each_said_once_alone WHEN N: each of the N games ended as the display went,
+# with its line once, and left nothing behind.
+each_said_once_alone() {
+  local i
+  for i in $(seq "$2"); do
+    ends_at_once_alone "game$i" 1 "$work/runtime-$i"
+    says_display_went_once "$1, game $i" "game$i"
+    rm -r "$work/game$i.status" "$work/game$i.pid" "$work/runtime-$i"
+  done
 }
 
 # Both the toolkit's event thread and its main thread may see a display go;
 # whichever sees it first speaks and ends the game, once. Shown over many
-# losses: on Wayland both threads see the same loss in about one loss in ten,
-# on X11 more rarely.
+# losses, ten games losing their display at once each time. Measured on
+# Qt 6.4 with the game's first-comer guard taken out: about one Wayland loss
+# in 35 was said twice, none of 280 on X11; this case failed in each of 20
+# runs, after 35 losses on average, the most 117 of its 150. The race itself
+# is driven every time, between two threads, by desktop.display_loss.
 display_loss_said_once() {
-  local round
-  for round in $(seq 10); do
-    start_xvfb
-    start_game game
-    expect_board "$game" >/dev/null
-    kill -9 "$xvfb_pid"
-    xvfb_pid=
-    ends_at_once_alone game 1
-    says_display_went_once "X server, round $round"
-    rm "$work/game.status" "$work/game.pid"
-  done
-  for round in $(seq 40); do
+  local round games=10
+  start_xvfb
+  games_on_one_display "$games"
+  kill -9 "$xvfb_pid"
+  xvfb_pid=
+  each_said_once_alone "X server" "$games"
+  for round in $(seq 15); do
     start_weston
-    start_game game
-    poll 20 window_built || fail "[compositor, round $round] the game took no lock"
-    sleep 0.5 # its window is up
+    games_on_one_display "$games" "WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
     kill -9 "$weston_pid"
-    ends_at_once_alone game 1
-    says_display_went_once "compositor, round $round"
-    rm "$work/game.status" "$work/game.pid" "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
+    each_said_once_alone "compositor, round $round" "$games"
+    rm "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
   done
 }
 
