@@ -97,19 +97,22 @@ double cpuMilliseconds(pid_t pid) {
 Picture settledPicture(Display& display, const Program& program, Clock::duration settledAfter) {
     Process process({program.path});
     std::optional<Picture> last;
-    auto unchangedSince = Clock::now();
+    const auto started = Clock::now();
+    auto unchangedSince = started;
     for (;;) {
         checkAlive(process);
         std::this_thread::sleep_for(20ms);
         const xcb_window_t window = display.windowOf(process.pid());
         std::optional<Picture> now = window != 0 ? display.read(window) : std::nullopt;
-        if (!now || now != last) {
+        // A window of one colour is one not drawn yet, however long it has
+        // stayed so on a busy machine; only a hang bound ends the wait.
+        if (!now || now != last || now->isPlain()) {
             last = std::move(now);
             unchangedSince = Clock::now();
-        } else if (Clock::now() - unchangedSince >= settledAfter) {
-            if (last->isPlain()) {
+            if (last && last->isPlain() && Clock::now() - started > 20s) {
                 throw std::runtime_error(program.name + " shows a window of one colour only");
             }
+        } else if (Clock::now() - unchangedSince >= settledAfter) {
             return *last;
         }
     }

@@ -12,10 +12,13 @@ as_root() {
   fi
 }
 
+# apt_install APT-GET-ARGUMENT...: with the package lists brought up to date;
+# waits for another apt or dpkg to finish rather than fail.
 apt_install() {
   export DEBIAN_FRONTEND=noninteractive
-  as_root apt-get update -q
-  as_root apt-get "$@"
+  local wait=(-o DPkg::Lock::Timeout=600)
+  as_root apt-get "${wait[@]}" update -q
+  as_root apt-get "${wait[@]}" "$@"
 }
 
 # install_build_dependencies [PROFILE]: the Build-Depends of debian/control,
