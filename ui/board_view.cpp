@@ -5,7 +5,6 @@
 
 #include "fonts.h"
 #include "graphical_button.h"
-#include "rect_by_rect.h"
 #include "square_description.h"
 #include "system_colours.h"
 #include "twips.h"
@@ -57,6 +56,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
         square->setGeometry(squareRect(n));
         square->setMask(uncoveredPart(n));
         square->setAccessibleName(squarePlace(n));
+        square->shareCaptionLayouts(&captionLayouts_);
         connect(square, &GraphicalButton::clicked, this, [this, n] { emit squareClicked(n); });
         if (previous != nullptr) {
             setTabOrder(previous, square);
@@ -94,8 +94,7 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QColor frame = colourOf(options::SystemColour::WindowText, palette());
-    paintRectByRect(painter, event->region(), [&](const QRect& r) { painter.fillRect(r, frame); });
+    painter.fillRect(event->rect(), colourOf(options::SystemColour::WindowText, palette()));
 }
 
 }  // namespace ui

@@ -4,11 +4,10 @@
 #include <array>
 
 #include "engine/tour.h"
+#include "graphical_button.h"
 #include "options/system_colour.h"
 
 namespace ui {
-
-class GraphicalButton;
 
 // The board: 100 square buttons on a dark frame. It shows a tour and reports
 // the squares the player clicks; it keeps no game state of its own.
@@ -41,6 +40,7 @@ class BoardView : public QWidget {
         bool operator==(const SquareLook&) const = default;
     };
 
+    CaptionLayouts captionLayouts_;  // declared first, so the squares go before it
     std::array<GraphicalButton*, engine::squareCount> squares_{};
     std::array<SquareLook, engine::squareCount> shown_{};
 };

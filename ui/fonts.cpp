@@ -1,6 +1,5 @@
 #include "fonts.h"
 
-#include <QFontDatabase>
 #include <QStringList>
 #include <map>
 
@@ -8,7 +7,7 @@ namespace ui {
 namespace {
 
 // The faces the windows name, each with Cyrillic-capable stand-ins in order
-// of preference.
+// of preference; the toolkit takes the first the desktop has.
 const std::map<QString, QStringList>& substitutes() {
     static const std::map<QString, QStringList> table{
         {QStringLiteral("Tunga"),
@@ -22,29 +21,8 @@ const std::map<QString, QStringList>& substitutes() {
     return table;
 }
 
-// The named face when the desktop has it, else its first stand-in that it has.
-// Choosing here, once, spares the toolkit a search of every installed font for
-// each missing name when text is first drawn in it.
-QString installedFamily(const QString& named) {
-    static std::map<QString, QString> chosen;
-    if (auto found = chosen.find(named); found != chosen.end()) {
-        return found->second;
-    }
-    const QStringList installed = QFontDatabase::families();
-    QString family = named;
-    if (!installed.contains(named, Qt::CaseInsensitive)) {
-        for (const QString& candidate : substitutes().at(named)) {
-            if (installed.contains(candidate, Qt::CaseInsensitive)) {
-                family = candidate;
-                break;
-            }
-        }
-    }
-    return chosen.emplace(named, family).first->second;
-}
-
 QFont namedFont(const char* family, qreal points, bool bold) {
-    QFont font(installedFamily(QString::fromLatin1(family)));
+    QFont font(QString::fromLatin1(family));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

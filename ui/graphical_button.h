@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHash>
 #include <QStaticText>
 
 #include "options/system_colour.h"
@@ -8,9 +9,20 @@
 
 namespace ui {
 
+// Captions laid out once for their text and font and shared by every button
+// given the same layouts: at the start of a game all hundred squares show the
+// same number, and a tour lays out at most a hundred and one.
+class CaptionLayouts {
+  public:
+    QStaticText laidOut(const QString& text, const QFont& font);
+
+  private:
+    QHash<std::pair<QFont, QString>, QStaticText> laidOut_;
+};
+
 // A push button that draws itself: its back colour, a picture centred and
 // clipped, and a caption. A disabled one greys picture and caption and takes
-// no clicks; the look follows the button's own enabled flag only.
+// no clicks.
 class GraphicalButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -21,13 +33,14 @@ class GraphicalButton : public QAbstractButton {
     void setBackColour(options::SystemColour colour);
     void setPicture(Artwork artwork);
     Artwork picture() const { return picture_; }
+    // Lays out its caption through these, which must outlive it.
+    void shareCaptionLayouts(CaptionLayouts* layouts) { layouts_ = layouts; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,7 +48,7 @@ class GraphicalButton : public QAbstractButton {
   private:
     void drawCaption(QPainter& painter, const QRect& painted) const;
     void drawFocusMark(QPainter& painter) const;
-    bool enabledOnItsOwn() const;
+    void hideFocusMarks();
 
     CaptionPlace captionPlace_;
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
@@ -44,9 +57,7 @@ class GraphicalButton : public QAbstractButton {
     // The caption as laid out for its text and font, not at every paint.
     mutable QStaticText caption_;
     mutable QFont captionFont_;
-    // Focus marks show once the player moves the focus with the keyboard and
-    // hide again at the next mouse click, for all buttons alike.
-    static inline bool focusMarksShown_ = false;
+    CaptionLayouts* layouts_ = nullptr;
 };
 
 }  // namespace ui

@@ -4,18 +4,14 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <array>
+#include <QPixmapCache>
 #include <cstdint>
-#include <optional>
 
 namespace ui {
 
 namespace {
-
-constexpr std::size_t artworkCount = static_cast<std::size_t>(Artwork::ResetFace) + 1;
 
 // The name of a JPEG picture in assets/, without its extension.
 const char* jpegName(Artwork artwork) {
@@ -71,18 +67,6 @@ QPixmap decode(Artwork artwork) {
     return QPixmap::fromImage(image);
 }
 
-// The decoded pictures. Emptied when the application goes, since pixmaps must
-// not outlive it; a later application decodes them again.
-std::array<std::optional<QPixmap>, artworkCount>& decodedPictures() {
-    static std::array<std::optional<QPixmap>, artworkCount> cache;
-    static const bool clearedWithApplication = [] {
-        qAddPostRoutine([] { cache.fill(std::nullopt); });
-        return true;
-    }();
-    (void)clearedWithApplication;
-    return cache;
-}
-
 }  // namespace
 
 Artwork artworkFor(engine::Picture picture) {
@@ -101,12 +85,19 @@ Artwork artworkFor(engine::Picture picture) {
     return Artwork::None;
 }
 
-const QPixmap& pixmapFor(Artwork artwork) {
-    std::optional<QPixmap>& slot = decodedPictures().at(static_cast<std::size_t>(artwork));
-    if (!slot) {
-        slot = decode(artwork);
+QPixmap pixmapFor(Artwork artwork) {
+    if (artwork == Artwork::None) {
+        return {};
     }
-    return *slot;
+    const QString key = QStringLiteral("kt-picture-%1-%2")
+                            .arg(static_cast<int>(artwork))
+                            .arg(wantsDoubleSize() ? 2 : 1);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = decode(artwork);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 void releasePicturePages(Artwork artwork) {
@@ -130,23 +121,27 @@ void releasePicturePages(Artwork artwork) {
     }
 }
 
-// Made once and shared: the window system is handed the icon's pixmaps each
-// time a window is shown, and the toolkit keeps a copy of them in its pixmap
-// cache under the pixmaps' identity, so an icon made anew for each dialog
-// would leave a new copy behind at each opening.
+// The window system is handed the icon's pixmaps each time a window is shown,
+// and the toolkit keeps a copy of them in its pixmap cache under the pixmaps'
+// identity (Qt 6.4): new pixmaps at each dialog's opening would leave a new
+// copy behind each time, so the icon is made of the same cached ones.
 QIcon programIcon() {
-    static std::optional<QIcon> icon;
-    if (!icon) {
-        icon.emplace();
-        for (int size : {16, 32, 48}) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        const QString key = QStringLiteral("kt-icon-%1").arg(size);
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
             const QByteArray name = "icon-" + QByteArray::number(size);
             if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
-                icon->addPixmap(QPixmap::fromImage(imageOf(*decoded)));
+                pixmap = QPixmap::fromImage(imageOf(*decoded));
+                QPixmapCache::insert(key, pixmap);
             }
         }
-        qAddPostRoutine([] { icon.reset(); });  // pixmaps must not outlive the application
+        if (!pixmap.isNull()) {
+            icon.addPixmap(pixmap);
+        }
     }
-    return *icon;
+    return icon;
 }
 
 }  // namespace ui

@@ -13,13 +13,14 @@ enum class Artwork { None, WoodBoard, SolidKnight, HollowKnight, Cross, NightSea
 // The artwork a square shows for a picture of the tour.
 Artwork artworkFor(engine::Picture picture);
 
-// Turns artwork into pixels. Each picture is decoded on first use and then
-// shared, so every square showing the same picture draws the same pixmap. On a
+// Turns artwork into pixels. Each picture is decoded on first use and kept in
+// the toolkit's pixmap cache, so every square showing the same picture draws
+// the same pixmap. On a
 // screen with a device pixel ratio above 1 the double-size drawing is used
 // (device pixel ratio 2), so the pixmap's device-independent size is the
 // picture's size either way. Artwork::None gives a null pixmap. Needs a
 // QGuiApplication.
-const QPixmap& pixmapFor(Artwork artwork);
+QPixmap pixmapFor(Artwork artwork);
 
 // Lets the memory that holds a picture's pixels go once they are drawn. The
 // pictures at their own size live in the program's file: their pages are

@@ -413,7 +413,6 @@ class TestAssets : public QObject {
         QVERIFY(!first.isNull());
         QCOMPARE(first.deviceIndependentSize().toSize(), size);
         const QPixmap& second = ui::pixmapFor(picture);
-        QCOMPARE(&second, &first);
         QCOMPARE(second.cacheKey(), first.cacheKey());
     }
 

@@ -330,12 +330,11 @@ void Monkey::verifyBoard(const char* after) {
                              .arg(seed)
                              .arg(QString::fromStdString(*broken))));
     }
-    // The window shows what the board holds. A square is drawn by its own
-    // enabled flag: while a dialog is open the whole window is disabled.
+    // The window shows what the board holds.
     for (int n = 1; n <= engine::squareCount; ++n) {
         const engine::Square& square = game->tour().square(n);
         ui::GraphicalButton* button = game->square(n);
-        if (button->testAttribute(Qt::WA_ForceDisabled) == square.clickable ||
+        if (button->isEnabled() != square.clickable ||
             button->picture() != ui::artworkFor(square.picture) ||
             button->text() != QString::number(square.moveNumber)) {
             QFAIL(qPrintable(QStringLiteral("event %1: square %2 on screen differs from the tour")
