@@ -5,6 +5,7 @@
 
 #include "fonts.h"
 #include "graphical_button.h"
+#include "picture_library.h"
 #include "square_description.h"
 #include "system_colours.h"
 #include "twips.h"
@@ -83,7 +84,7 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
         GraphicalButton* button = square(n);
         button->setText(QString::number(state.moveNumber));
         button->setEnabled(state.clickable);
-        button->setPicture(artworkFor(state.picture));
+        button->setFace(pixmapFor(state.picture));
         button->setBackColour(squareColour);
         const QString description = squareState(tour, n);
         if (button->accessibleDescription() != description) {

@@ -29,8 +29,10 @@ class BoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // What a square was last given to show; a move changes it for a few
-    // squares only, and the rest are left alone.
+    // What a square was last given, in the tour's terms: a move changes a few
+    // squares, and only those are given their look and screen-reader
+    // description anew (those made for all hundred were 3 % of a click's
+    // instructions, Qt 6.4, bench/README.md).
     struct SquareLook {
         int moveNumber = -1;  // none yet: the first showing sets every square
         bool clickable = false;

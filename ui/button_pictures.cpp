@@ -29,8 +29,8 @@ QPixmap withKeyColourCut(const QPixmap& source) {
 
 }  // namespace
 
-QPixmap buttonPixmap(Artwork artwork, bool enabled, const QStyle& style, const QPalette& palette) {
-    const QPixmap source = pixmapFor(artwork);
+QPixmap buttonPixmap(const QPixmap& source, bool enabled, const QStyle& style,
+                     const QPalette& palette) {
     if (source.isNull()) {
         return {};
     }
@@ -38,8 +38,8 @@ QPixmap buttonPixmap(Artwork artwork, bool enabled, const QStyle& style, const Q
     // colour scheme makes it anew.
     const QRgb tint =
         enabled ? QRgb{0} : palette.color(QPalette::Disabled, QPalette::Window).rgba();
-    const QString key =
-        QStringLiteral("kt-face-%1-%2-%3").arg(source.cacheKey()).arg(enabled).arg(tint);
+    const QString key = QLatin1String("kt-face-") + QString::number(source.cacheKey(), 36) + u'-' +
+                        QString::number(tint, 36);
     QPixmap look;
     if (QPixmapCache::find(key, &look)) {
         return look;

@@ -29,7 +29,7 @@ DialogWindow::DialogWindow(const QString& name, const QString& title, QSize clie
 }
 
 // Focus marks show in every window once the player has used Tab in one, until
-// the next mouse click; the toolkit keeps that per window.
+// the next mouse click; Qt keeps that per window.
 void DialogWindow::open() {
     carryFocusMarks(parentWidget()->window(), this);
     setEnabled(true);

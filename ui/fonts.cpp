@@ -1,5 +1,6 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 #include <map>
 
@@ -7,7 +8,7 @@ namespace ui {
 namespace {
 
 // The faces the windows name, each with Cyrillic-capable stand-ins in order
-// of preference; the toolkit takes the first the desktop has.
+// of preference.
 const std::map<QString, QStringList>& substitutes() {
     static const std::map<QString, QStringList> table{
         {QStringLiteral("Tunga"),
@@ -21,8 +22,30 @@ const std::map<QString, QStringList>& substitutes() {
     return table;
 }
 
+// The named face when the desktop has it, else its first registered stand-in
+// that it has. Left to Qt, a face the desktop lacks costs a fontconfig search
+// for fallbacks under its own name at its first text; chosen here, once, the
+// first frame took 12.2 M fewer instructions of 106.9 M (callgrind, Qt 6.4).
+QString installedFamily(const QString& named) {
+    static std::map<QString, QString> chosen;
+    if (auto found = chosen.find(named); found != chosen.end()) {
+        return found->second;
+    }
+    const QStringList installed = QFontDatabase::families();
+    QString family = named;
+    if (!installed.contains(named, Qt::CaseInsensitive)) {
+        for (const QString& candidate : QFont::substitutes(named)) {
+            if (installed.contains(candidate, Qt::CaseInsensitive)) {
+                family = candidate;
+                break;
+            }
+        }
+    }
+    return chosen.emplace(named, family).first->second;
+}
+
 QFont namedFont(const char* family, qreal points, bool bold) {
-    QFont font(QString::fromLatin1(family));
+    QFont font(installedFamily(QString::fromLatin1(family)));
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;

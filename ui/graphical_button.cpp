@@ -35,9 +35,9 @@ void GraphicalButton::setBackColour(options::SystemColour colour) {
     }
 }
 
-void GraphicalButton::setPicture(Artwork artwork) {
-    if (artwork != picture_) {
-        picture_ = artwork;
+void GraphicalButton::setFace(const QPixmap& face) {
+    if (face.cacheKey() != face_.cacheKey()) {
+        face_ = face;
         update();
     }
 }
@@ -49,7 +49,7 @@ QSize GraphicalButton::sizeHint() const {
 void GraphicalButton::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), colourOf(backColour_, palette()));
-    const QPixmap face = buttonPixmap(picture_, isEnabled(), *style(), palette());
+    const QPixmap face = buttonPixmap(face_, isEnabled(), *style(), palette());
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
         QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
@@ -124,10 +124,9 @@ void GraphicalButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-// The toolkit marks a window once its focus is moved with Tab
-// (Qt::WA_KeyboardFocusChange), and never unmarks it (Qt 6.4 to 6.11): the
-// focus marks hide again at the next mouse click, as the desktop's own buttons
-// do.
+// Qt marks a window once its focus is moved with Tab
+// (Qt::WA_KeyboardFocusChange) and never unmarks it (Qt 6.4): the focus marks
+// hide again at the next mouse click.
 void GraphicalButton::hideFocusMarks() {
     QWidget* window = this->window();
     if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
@@ -140,11 +139,10 @@ void GraphicalButton::hideFocusMarks() {
 
 // The mouse presses and releases the button as QAbstractButton does, but the
 // pressed and the released look are drawn with the next frame: QAbstractButton
-// repaints at once at the press and at the release (Qt 6.4 to 6.11), just
-// before the click repaints the board. Measured on Qt 6.4: those two
-// repaints were 32 % of a click's instructions and two of the X server's
-// drawings a click, 2.15-2.46 times the bare window's click through X before,
-// 1.36-1.42 after (bench/README.md).
+// repaints at once at the press and at the release, just before the click
+// repaints the board. Measured on Qt 6.4 (bench/README.md): those two repaints
+// were 32 % of a click's instructions and two of the X server's drawings a
+// click.
 void GraphicalButton::mousePressEvent(QMouseEvent* event) {
     hideFocusMarks();
     if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {

@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QStaticText>
 
+#include <QPixmap>
 #include "options/system_colour.h"
-#include "picture_library.h"
 
 namespace ui {
 
@@ -31,8 +31,9 @@ class GraphicalButton : public QAbstractButton {
     GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent);
 
     void setBackColour(options::SystemColour colour);
-    void setPicture(Artwork artwork);
-    Artwork picture() const { return picture_; }
+    // What it shows over its back colour; a null pixmap for nothing.
+    void setFace(const QPixmap& face);
+    const QPixmap& face() const { return face_; }
     // Lays out its caption through these, which must outlive it.
     void shareCaptionLayouts(CaptionLayouts* layouts) { layouts_ = layouts; }
 
@@ -52,7 +53,7 @@ class GraphicalButton : public QAbstractButton {
 
     CaptionPlace captionPlace_;
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
-    Artwork picture_ = Artwork::None;
+    QPixmap face_;
     bool pressedByMouse_ = false;  // the left button went down on it and is not up yet
     // The caption as laid out for its text and font, not at every paint.
     mutable QStaticText caption_;

@@ -66,7 +66,7 @@ void MainWindow::buildControls(QWidget* surface) {
     reset->setText(QStringLiteral("Сброс"));
     reset->setFont(resetFont());
     reset->setBackColour(options::SystemColour::ActiveBorder);
-    reset->setPicture(Artwork::ResetFace);
+    reset->setFace(resetFacePixmap());
     connect(reset, &GraphicalButton::clicked, this, [this] { act([this] { game_.newGame(); }); });
     setTabOrder(board_->square(engine::squareCount), reset);
 
@@ -156,11 +156,10 @@ void MainWindow::clickSquare(int n) {
     }
 }
 
-// While a dialog is open the toolkit keeps the mouse and keyboard from this
-// window, but a screen reader presses its buttons and triggers its menu items
-// directly (Qt 6.4, 6.8, 6.11): every request of the player's comes through
-// here, and those are refused. Showing the state afterwards also gives a
-// refused option item back the check mark its trigger toggled.
+// While a dialog is open Qt keeps the mouse and keyboard from this window, but
+// a screen reader's presses and menu triggers still arrive (Qt 6.4): every
+// request of the player's comes through here, and those are refused. Showing
+// the state afterwards gives a refused option item back its check mark.
 void MainWindow::act(const std::function<void()>& request) {
     if (QApplication::activeModalWidget() == nullptr) {
         request();

@@ -13,26 +13,24 @@ namespace ui {
 
 namespace {
 
-// The name of a JPEG picture in assets/, without its extension.
-const char* jpegName(Artwork artwork) {
-    switch (artwork) {
-        case Artwork::WoodBoard:
+// The name of a square's picture in assets/, without its extension.
+const char* jpegName(engine::Picture picture) {
+    switch (picture) {
+        case engine::Picture::WoodBoard:
             return "wood-board";
-        case Artwork::SolidKnight:
+        case engine::Picture::SolidKnight:
             return "knight1";
-        case Artwork::HollowKnight:
+        case engine::Picture::HollowKnight:
             return "knight2";
-        case Artwork::Cross:
+        case engine::Picture::Cross:
             return "cross";
-        case Artwork::NightSea:
-            return "night-sea";
-        case Artwork::ResetFace:
-            return "reset";
-        case Artwork::None:
+        case engine::Picture::None:
             break;
     }
-    return "";
+    return nullptr;
 }
+
+constexpr const char* nightSeaName = "night-sea";
 
 // Any screen denser than 1 takes the double-size drawing: scaled down a
 // little it stays sharper than the small one scaled up.
@@ -46,65 +44,52 @@ QImage imageOf(const DecodedPicture& decoded) {
             decoded.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32};
 }
 
-// The pictures at their own size were decoded when the program was built.
-QPixmap predecoded(Artwork artwork) {
-    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
-    return decoded != nullptr ? QPixmap::fromImage(imageOf(*decoded)) : QPixmap();
-}
-
-QPixmap decode(Artwork artwork) {
-    if (artwork == Artwork::None) {
-        return {};
-    }
+// The pictures at their own size were decoded when the program was built; the
+// double-size ones are decoded here.
+QPixmap decode(const char* name) {
     if (!wantsDoubleSize()) {
-        return predecoded(artwork);
+        const DecodedPicture* decoded = findDecodedPicture(name);
+        return decoded != nullptr ? QPixmap::fromImage(imageOf(*decoded)) : QPixmap();
     }
-    QImageReader reader(
-        QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(jpegName(artwork))));
+    QImageReader reader(QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(name)));
     QImage image = reader.read();
     // Said outright, rather than left to the reader's reading of "@2x".
     image.setDevicePixelRatio(2.0);
     return QPixmap::fromImage(image);
 }
 
-}  // namespace
-
-Artwork artworkFor(engine::Picture picture) {
-    switch (picture) {
-        case engine::Picture::None:
-            return Artwork::None;
-        case engine::Picture::WoodBoard:
-            return Artwork::WoodBoard;
-        case engine::Picture::SolidKnight:
-            return Artwork::SolidKnight;
-        case engine::Picture::HollowKnight:
-            return Artwork::HollowKnight;
-        case engine::Picture::Cross:
-            return Artwork::Cross;
-    }
-    return Artwork::None;
-}
-
-QPixmap pixmapFor(Artwork artwork) {
-    if (artwork == Artwork::None) {
-        return {};
-    }
-    const QString key = QStringLiteral("kt-picture-%1-%2")
-                            .arg(static_cast<int>(artwork))
-                            .arg(wantsDoubleSize() ? 2 : 1);
+// Decoded on first use and kept in the toolkit's pixmap cache.
+QPixmap cached(const char* name) {
+    const QString key = QLatin1String("kt-") + QLatin1String(name) +
+                        (wantsDoubleSize() ? QLatin1String("@2x") : QLatin1String());
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
-        pixmap = decode(artwork);
+        pixmap = decode(name);
         QPixmapCache::insert(key, pixmap);
     }
     return pixmap;
 }
 
-void releasePicturePages(Artwork artwork) {
+}  // namespace
+
+QPixmap pixmapFor(engine::Picture picture) {
+    const char* name = jpegName(picture);
+    return name != nullptr ? cached(name) : QPixmap();
+}
+
+QPixmap nightSeaPixmap() {
+    return cached(nightSeaName);
+}
+
+QPixmap resetFacePixmap() {
+    return cached("reset");
+}
+
+void releaseNightSeaPages() {
     if (wantsDoubleSize()) {
         return;  // drawn from a picture decoded at run time, not from the program's file
     }
-    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
+    const DecodedPicture* decoded = findDecodedPicture(nightSeaName);
     if (decoded == nullptr) {
         return;
     }

@@ -15,7 +15,7 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 
 void WindowSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QPixmap sea = pixmapFor(Artwork::NightSea);
+    const QPixmap sea = nightSeaPixmap();
     const QRect seaRect(QPoint(0, 0), sea.deviceIndependentSize().toSize());
     const QRect painted = event->rect();
     if (!seaRect.contains(painted)) {
@@ -24,7 +24,7 @@ void WindowSurface::paintEvent(QPaintEvent* event) {
     if (!sea.isNull() && seaRect.intersects(painted)) {
         painter.drawPixmap(0, 0, sea);
     }
-    releasePicturePages(Artwork::NightSea);
+    releaseNightSeaPages();
 }
 
 }  // namespace ui

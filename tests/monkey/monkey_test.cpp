@@ -21,6 +21,7 @@
 #include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
+#include "ui/picture_library.h"
 #include "ui/victory_dialog.h"
 
 using board_invariants::PlayModel;
@@ -335,7 +336,7 @@ void Monkey::verifyBoard(const char* after) {
         const engine::Square& square = game->tour().square(n);
         ui::GraphicalButton* button = game->square(n);
         if (button->isEnabled() != square.clickable ||
-            button->picture() != ui::artworkFor(square.picture) ||
+            button->face().cacheKey() != ui::pixmapFor(square.picture).cacheKey() ||
             button->text() != QString::number(square.moveNumber)) {
             QFAIL(qPrintable(QStringLiteral("event %1: square %2 on screen differs from the tour")
                                  .arg(event)

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "game_driver.h"
+#include "ui/picture_library.h"
 #include "ui/victory_dialog.h"
 
 namespace {
@@ -70,7 +71,8 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(uitest::isCentredOnScreen(*dialog));
 
     // The board was repainted at move 100: square 1 shows the knight again.
-    QCOMPARE(game->square(1)->picture(), ui::Artwork::SolidKnight);
+    QCOMPARE(game->square(1)->face().cacheKey(),
+             ui::pixmapFor(engine::Picture::SolidKnight).cacheKey());
 }
 
 void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
