@@ -2,9 +2,9 @@
 
 #include <QAbstractButton>
 #include <QHash>
+#include <QPixmap>
 #include <QStaticText>
 
-#include <QPixmap>
 #include "options/system_colour.h"
 
 namespace ui {
