@@ -25,7 +25,8 @@ const std::map<QString, QStringList>& substitutes() {
 // The named face when the desktop has it, else its first registered stand-in
 // that it has. Left to Qt, a face the desktop lacks costs a fontconfig search
 // for fallbacks under its own name at its first text; chosen here, once, the
-// first frame took 12.2 M fewer instructions of 106.9 M (callgrind, Qt 6.4).
+// first frame takes 12.2 M fewer instructions of 106.9 M on Qt 6.4 and 12.4 M
+// of 123.1 M on Qt 6.8 (callgrind, bench/README.md).
 QString installedFamily(const QString& named) {
     static std::map<QString, QString> chosen;
     if (auto found = chosen.find(named); found != chosen.end()) {

@@ -25,7 +25,8 @@ QPixmap resetFacePixmap();
 // The pictures at their own size live in the program's file: their pages are
 // dropped from the process and read back from the file when the picture is
 // next drawn. A window keeps what it drew, so the sea, a megabyte drawn once,
-// is read again only when the window is drawn anew.
+// is read again only when the window is drawn anew. Measured: 1.0 MiB less
+// resident at the first frame on Qt 6.4 and on Qt 6.8 (bench/README.md).
 void releaseNightSeaPages();
 
 // The icon the windows carry: Saturn on a black tile at 48, 32 and 16 pixels.
