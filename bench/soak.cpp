@@ -86,7 +86,9 @@ class Player {
             fail("no victory dialog after a whole tour");
         }
         click(named<QWidget>(victory, "ok"));
-        if (!QTest::qWaitFor([&] { return !victory->isVisible() && game_.isEnabled(); })) {
+        if (!QTest::qWaitFor([&] {
+                return !victory->isVisible() && QApplication::activeModalWidget() == nullptr;
+            })) {
             fail("OK left the victory dialog open");
         }
         click(named<QWidget>(&game_, "reset"));

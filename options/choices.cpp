@@ -4,24 +4,23 @@
 
 namespace options {
 
-void chooseFormat(Appearance& appearance, engine::Tour& tour, BoardFormat format) {
+bool chooseFormat(Appearance& appearance, BoardFormat format) {
     if (!formatItem(appearance, format).enabled) {
-        return;
+        return false;
     }
     appearance.format = format;
     if (format == BoardFormat::Plain) {
         appearance.colour = 1;
     }
-    tour.usePictures(picturesFor(appearance));
-    tour.newGame();
+    return true;
 }
 
-void chooseKnight(Appearance& appearance, engine::Tour& tour, Knight knight) {
+bool chooseKnight(Appearance& appearance, Knight knight) {
     if (!knightItem(appearance, knight).enabled) {
-        return;
+        return false;
     }
     appearance.knight = knight;
-    tour.usePictures(picturesFor(appearance));
+    return true;
 }
 
 void chooseColour(Appearance& appearance, int k) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "appearance.h"
-#include "engine/tour.h"
 
 namespace options {
 
@@ -9,14 +8,15 @@ namespace options {
 // (the current one, or a colour on the plain board) is ignored, as its menu
 // item would ignore the click.
 
-// Starts a new game on the chosen board. The plain board fixes the colour to
-// "Цвет 1", which stays chosen when the wooden board comes back.
-void chooseFormat(Appearance& appearance, engine::Tour& tour, BoardFormat format);
+// The chosen board; false if ignored. The plain board fixes the colour to
+// "Цвет 1", which stays chosen when the wooden board comes back. A new board
+// means a new game (game::Game starts it).
+bool chooseFormat(Appearance& appearance, BoardFormat format);
 
-// The knight picture for the moves to come: the squares keep what they show.
-void chooseKnight(Appearance& appearance, engine::Tour& tour, Knight knight);
+// The chosen knight; false if ignored.
+bool chooseKnight(Appearance& appearance, Knight knight);
 
-// "Цвет k" for every square; the tour goes on unchanged.
+// "Цвет k" for every square.
 void chooseColour(Appearance& appearance, int k);
 
 }  // namespace options

@@ -5,7 +5,7 @@
 
 #include "fonts.h"
 #include "graphical_button.h"
-#include "rect_by_rect.h"
+#include "picture_library.h"
 #include "square_description.h"
 #include "system_colours.h"
 #include "twips.h"
@@ -57,6 +57,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
         square->setGeometry(squareRect(n));
         square->setMask(uncoveredPart(n));
         square->setAccessibleName(squarePlace(n));
+        square->shareCaptionLayouts(&captionLayouts_);
         connect(square, &GraphicalButton::clicked, this, [this, n] { emit squareClicked(n); });
         if (previous != nullptr) {
             setTabOrder(previous, square);
@@ -83,7 +84,7 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
         GraphicalButton* button = square(n);
         button->setText(QString::number(state.moveNumber));
         button->setEnabled(state.clickable);
-        button->setPicture(artworkFor(state.picture));
+        button->setFace(pixmapFor(state.picture));
         button->setBackColour(squareColour);
         const QString description = squareState(tour, n);
         if (button->accessibleDescription() != description) {
@@ -94,8 +95,7 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
 
 void BoardView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QColor frame = colourOf(options::SystemColour::WindowText, palette());
-    paintRectByRect(painter, event->region(), [&](const QRect& r) { painter.fillRect(r, frame); });
+    painter.fillRect(event->rect(), colourOf(options::SystemColour::WindowText, palette()));
 }
 
 }  // namespace ui

@@ -4,11 +4,10 @@
 #include <array>
 
 #include "engine/tour.h"
+#include "graphical_button.h"
 #include "options/system_colour.h"
 
 namespace ui {
-
-class GraphicalButton;
 
 // The board: 100 square buttons on a dark frame. It shows a tour and reports
 // the squares the player clicks; it keeps no game state of its own.
@@ -30,8 +29,10 @@ class BoardView : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    // What a square was last given to show; a move changes it for a few
-    // squares only, and the rest are left alone.
+    // What a square was last given, in the tour's terms: a move changes a few
+    // squares, and only those are given their look and screen-reader
+    // description anew (those made for all hundred were 3 % of a click's
+    // instructions, Qt 6.4, bench/README.md).
     struct SquareLook {
         int moveNumber = -1;  // none yet: the first showing sets every square
         bool clickable = false;
@@ -41,6 +42,7 @@ class BoardView : public QWidget {
         bool operator==(const SquareLook&) const = default;
     };
 
+    CaptionLayouts captionLayouts_;  // declared first, so the squares go before it
     std::array<GraphicalButton*, engine::squareCount> squares_{};
     std::array<SquareLook, engine::squareCount> shown_{};
 };

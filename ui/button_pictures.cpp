@@ -1,13 +1,11 @@
 #include "button_pictures.h"
 
 #include <QBitmap>
-#include <QCoreApplication>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
-#include <map>
-#include <tuple>
 
 namespace ui {
 namespace {
@@ -31,34 +29,29 @@ QPixmap withKeyColourCut(const QPixmap& source) {
 
 }  // namespace
 
-const QPixmap& buttonPixmap(Artwork artwork, bool enabled, const QStyle& style,
-                            const QPalette& palette) {
+QPixmap buttonPixmap(const QPixmap& source, bool enabled, const QStyle& style,
+                     const QPalette& palette) {
+    if (source.isNull()) {
+        return {};
+    }
     // The greyed look is tinted with the disabled window colour, so a new
     // colour scheme makes it anew.
-    static std::map<std::tuple<Artwork, bool, QRgb>, QPixmap> cache;
-    // Pixmaps must not outlive the application; a later one makes them anew.
-    static const bool clearedWithApplication = [] {
-        qAddPostRoutine([] { cache.clear(); });
-        return true;
-    }();
-    (void)clearedWithApplication;
     const QRgb tint =
         enabled ? QRgb{0} : palette.color(QPalette::Disabled, QPalette::Window).rgba();
-    const auto key = std::make_tuple(artwork, enabled, tint);
-    if (auto found = cache.find(key); found != cache.end()) {
-        return found->second;
-    }
+    const QString key = QLatin1String("kt-face-") + QString::number(source.cacheKey(), 36) + u'-' +
+                        QString::number(tint, 36);
     QPixmap look;
-    const QPixmap& source = pixmapFor(artwork);
-    if (!source.isNull()) {
-        look = withKeyColourCut(source);
-        if (!enabled) {
-            QStyleOption option;
-            option.palette = palette;
-            look = style.generatedIconPixmap(QIcon::Disabled, look, &option);
-        }
+    if (QPixmapCache::find(key, &look)) {
+        return look;
     }
-    return cache.emplace(key, look).first->second;
+    look = withKeyColourCut(source);
+    if (!enabled) {
+        QStyleOption option;
+        option.palette = palette;
+        look = style.generatedIconPixmap(QIcon::Disabled, look, &option);
+    }
+    QPixmapCache::insert(key, look);
+    return look;
 }
 
 }  // namespace ui

@@ -3,8 +3,6 @@
 #include <QPalette>
 #include <QPixmap>
 
-#include "picture_library.h"
-
 class QStyle;
 
 namespace ui {
@@ -14,8 +12,8 @@ inline constexpr QRgb keyColour = qRgb(192, 192, 192);
 
 // A picture as a button face shows it: the key colour cut out, and greyed in
 // the desktop's disabled style when the button is disabled. Made once per
-// picture and look, then shared.
-const QPixmap& buttonPixmap(Artwork artwork, bool enabled, const QStyle& style,
-                            const QPalette& palette);
+// picture and look and kept in the toolkit's pixmap cache.
+QPixmap buttonPixmap(const QPixmap& source, bool enabled, const QStyle& style,
+                     const QPalette& palette);
 
 }  // namespace ui

@@ -22,9 +22,11 @@ const std::map<QString, QStringList>& substitutes() {
     return table;
 }
 
-// The named face when the desktop has it, else its first stand-in that it has.
-// Choosing here, once, spares the toolkit a search of every installed font for
-// each missing name when text is first drawn in it.
+// The named face when the desktop has it, else its first registered stand-in
+// that it has. Left to Qt, a face the desktop lacks costs a fontconfig search
+// for fallbacks under its own name at its first text; chosen here, once, the
+// first frame takes 12.2 M fewer instructions of 106.9 M on Qt 6.4 and 12.4 M
+// of 123.1 M on Qt 6.8 (callgrind, bench/README.md).
 QString installedFamily(const QString& named) {
     static std::map<QString, QString> chosen;
     if (auto found = chosen.find(named); found != chosen.end()) {
@@ -33,7 +35,7 @@ QString installedFamily(const QString& named) {
     const QStringList installed = QFontDatabase::families();
     QString family = named;
     if (!installed.contains(named, Qt::CaseInsensitive)) {
-        for (const QString& candidate : substitutes().at(named)) {
+        for (const QString& candidate : QFont::substitutes(named)) {
             if (installed.contains(candidate, Qt::CaseInsensitive)) {
                 family = candidate;
                 break;

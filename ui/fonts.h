@@ -5,7 +5,8 @@
 namespace ui {
 
 // The faces the windows ask for by name, with Cyrillic-capable stand-ins
-// registered for desktops that lack them.
+// registered for desktops that lack them; each name is resolved to a face the
+// desktop has once, on first use.
 void registerFontSubstitutes();
 
 QFont moveNumberFont();  // the move numbers: a speck, never readable

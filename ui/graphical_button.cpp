@@ -1,7 +1,5 @@
 #include "graphical_button.h"
 
-#include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,31 +8,17 @@
 #include "system_colours.h"
 
 namespace ui {
-namespace {
-
-// A caption laid out once for its text and font and shared by every button
-// that shows it: at the start of a game all hundred squares show the same
-// number. A tour lays out at most a hundred and one numbers.
-QStaticText laidOutCaption(const QString& text, const QFont& font) {
-    static QHash<std::pair<QFont, QString>, QStaticText> laidOut;
-    // Laid-out text holds on to the font engines, which go with the application.
-    static const bool clearedWithApplication = [] {
-        qAddPostRoutine([] { laidOut.clear(); });
-        return true;
-    }();
-    (void)clearedWithApplication;
+QStaticText CaptionLayouts::laidOut(const QString& text, const QFont& font) {
     const std::pair key{font, text};
-    if (auto found = laidOut.constFind(key); found != laidOut.constEnd()) {
+    if (auto found = laidOut_.constFind(key); found != laidOut_.constEnd()) {
         return *found;
     }
     QStaticText caption;
     caption.setTextFormat(Qt::PlainText);
     caption.setText(text);
     caption.prepare(QTransform(), font);
-    return *laidOut.insert(key, caption);
+    return *laidOut_.insert(key, caption);
 }
-
-}  // namespace
 
 GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent)
     : QAbstractButton(parent), captionPlace_(place) {
@@ -51,9 +35,9 @@ void GraphicalButton::setBackColour(options::SystemColour colour) {
     }
 }
 
-void GraphicalButton::setPicture(Artwork artwork) {
-    if (artwork != picture_) {
-        picture_ = artwork;
+void GraphicalButton::setFace(const QPixmap& face) {
+    if (face.cacheKey() != face_.cacheKey()) {
+        face_ = face;
         update();
     }
 }
@@ -65,7 +49,7 @@ QSize GraphicalButton::sizeHint() const {
 void GraphicalButton::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(rect(), colourOf(backColour_, palette()));
-    const QPixmap& face = buttonPixmap(picture_, enabledOnItsOwn(), *style(), palette());
+    const QPixmap face = buttonPixmap(face_, isEnabled(), *style(), palette());
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
         QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
@@ -75,7 +59,7 @@ void GraphicalButton::paintEvent(QPaintEvent* event) {
         painter.drawPixmap(topLeft, face);
     }
     drawCaption(painter, event->rect());
-    if (hasFocus() && focusMarksShown_) {
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         drawFocusMark(painter);
     }
 }
@@ -105,7 +89,8 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const
         return;
     }
     if (caption_.text() != text() || captionFont_ != font()) {
-        caption_ = laidOutCaption(text(), font());
+        caption_ = layouts_ != nullptr ? layouts_->laidOut(text(), font())
+                                       : CaptionLayouts().laidOut(text(), font());
         captionFont_ = font();
     }
     // Placed as QPainter::drawText places one line in a rectangle.
@@ -114,16 +99,10 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const
     const qreal top = captionPlace_ == CaptionPlace::NearBottom
                           ? area.y() + area.height() - size.height()
                           : area.y() + (area.height() - size.height()) / 2;
-    const QPalette::ColorGroup group = enabledOnItsOwn() ? QPalette::Active : QPalette::Disabled;
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     painter.setPen(palette().color(group, QPalette::ButtonText));
     painter.setFont(font());
     painter.drawStaticText(QPointF(left, top), caption_);
-}
-
-// Its own flag, whatever its window's: the main window is disabled while a
-// dialog is open, and the board keeps its look then.
-bool GraphicalButton::enabledOnItsOwn() const {
-    return !testAttribute(Qt::WA_ForceDisabled);
 }
 
 // A dotted outline inside the edge: it marks the focus without hiding the picture.
@@ -145,28 +124,27 @@ void GraphicalButton::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
-bool GraphicalButton::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-            focusMarksShown_ = true;
-        }
-    }
-    return QAbstractButton::event(event);
-}
-
-// The mouse presses and releases the button as the base class does, but the
-// pressed and the released look are drawn with the next frame instead of at
-// once: the base class paints the button and sends it to the screen on its
-// own at the press and again at the release, just before the click repaints
-// the board, so one click made three frames where one shows the same.
-void GraphicalButton::mousePressEvent(QMouseEvent* event) {
-    if (focusMarksShown_) {
-        focusMarksShown_ = false;
-        if (QWidget* focused = QApplication::focusWidget()) {
+// Qt marks a window once its focus is moved with Tab
+// (Qt::WA_KeyboardFocusChange) and never unmarks it (Qt 6.4): the focus marks
+// hide again at the next mouse click.
+void GraphicalButton::hideFocusMarks() {
+    QWidget* window = this->window();
+    if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        window->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        if (QWidget* focused = window->focusWidget()) {
             focused->update();
         }
     }
+}
+
+// The mouse presses and releases the button as QAbstractButton does, but the
+// pressed and the released look are drawn with the next frame: QAbstractButton
+// repaints at once at the press and at the release, just before the click
+// repaints the board. Measured on Qt 6.4 (bench/README.md): those two repaints
+// were 32 % of a click's instructions and two of the X server's drawings a
+// click.
+void GraphicalButton::mousePressEvent(QMouseEvent* event) {
+    hideFocusMarks();
     if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
         event->ignore();
         return;

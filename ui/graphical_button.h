@@ -1,16 +1,28 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QPixmap>
 #include <QStaticText>
 
 #include "options/system_colour.h"
-#include "picture_library.h"
 
 namespace ui {
 
+// Captions laid out once for their text and font and shared by every button
+// given the same layouts: at the start of a game all hundred squares show the
+// same number, and a tour lays out at most a hundred and one.
+class CaptionLayouts {
+  public:
+    QStaticText laidOut(const QString& text, const QFont& font);
+
+  private:
+    QHash<std::pair<QFont, QString>, QStaticText> laidOut_;
+};
+
 // A push button that draws itself: its back colour, a picture centred and
 // clipped, and a caption. A disabled one greys picture and caption and takes
-// no clicks; the look follows the button's own enabled flag only.
+// no clicks.
 class GraphicalButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -19,15 +31,17 @@ class GraphicalButton : public QAbstractButton {
     GraphicalButton(const QString& name, CaptionPlace place, QWidget* parent);
 
     void setBackColour(options::SystemColour colour);
-    void setPicture(Artwork artwork);
-    Artwork picture() const { return picture_; }
+    // What it shows over its back colour; a null pixmap for nothing.
+    void setFace(const QPixmap& face);
+    const QPixmap& face() const { return face_; }
+    // Lays out its caption through these, which must outlive it.
+    void shareCaptionLayouts(CaptionLayouts* layouts) { layouts_ = layouts; }
 
     QSize sizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -35,18 +49,16 @@ class GraphicalButton : public QAbstractButton {
   private:
     void drawCaption(QPainter& painter, const QRect& painted) const;
     void drawFocusMark(QPainter& painter) const;
-    bool enabledOnItsOwn() const;
+    void hideFocusMarks();
 
     CaptionPlace captionPlace_;
     options::SystemColour backColour_ = options::SystemColour::ButtonFace;
-    Artwork picture_ = Artwork::None;
+    QPixmap face_;
     bool pressedByMouse_ = false;  // the left button went down on it and is not up yet
     // The caption as laid out for its text and font, not at every paint.
     mutable QStaticText caption_;
     mutable QFont captionFont_;
-    // Focus marks show once the player moves the focus with the keyboard and
-    // hide again at the next mouse click, for all buttons alike.
-    static inline bool focusMarksShown_ = false;
+    CaptionLayouts* layouts_ = nullptr;
 };
 
 }  // namespace ui

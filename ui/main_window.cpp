@@ -14,10 +14,8 @@
 #include "frame_centring.h"
 #include "graphical_button.h"
 #include "mail_link.h"
-#include "options/choices.h"
 #include "picture_library.h"
 #include "rules_dialog.h"
-#include "steady_menu_bar.h"
 #include "twips.h"
 #include "victory_dialog.h"
 #include "window_surface.h"
@@ -51,7 +49,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     auto* surface = new WindowSurface(this);
     setCentralWidget(surface);
     buildControls(surface);
-    setMenuBar(new SteadyMenuBar(this));
     buildMenus();
     resize(clientSize.width(), clientSize.height() + menuBar()->sizeHint().height());
     showState();
@@ -69,9 +66,8 @@ void MainWindow::buildControls(QWidget* surface) {
     reset->setText(QStringLiteral("Сброс"));
     reset->setFont(resetFont());
     reset->setBackColour(options::SystemColour::ActiveBorder);
-    reset->setPicture(Artwork::ResetFace);
-    connect(reset, &GraphicalButton::clicked, this,
-            [this] { changeAndShow([this] { tour_.newGame(); }); });
+    reset->setFace(resetFacePixmap());
+    connect(reset, &GraphicalButton::clicked, this, [this] { act([this] { game_.newGame(); }); });
     setTabOrder(board_->square(engine::squareCount), reset);
 
     auto* contact = new ContactLabel(contactAddress, surface);
@@ -95,16 +91,16 @@ void MainWindow::buildMenus() {
         addOptionItem(
             formatMenu, QStringLiteral("format%1").arg(number),
             QStringLiteral("Вариант %1").arg(number),
-            [this, format] { return options::formatItem(appearance_, format); },
-            [this, format] { options::chooseFormat(appearance_, tour_, format); });
+            [this, format] { return options::formatItem(game_.appearance(), format); },
+            [this, format] { game_.chooseFormat(format); });
     }
 
     QMenu* colourMenu = addSubmenu(boardMenu, QStringLiteral("colourMenu"), QStringLiteral("Цвет"));
     for (int k = 1; k <= options::squareColourCount; ++k) {
         addOptionItem(
             colourMenu, QStringLiteral("colour%1").arg(k), QStringLiteral("Цвет %1").arg(k),
-            [this, k] { return options::colourItem(appearance_, k); },
-            [this, k] { options::chooseColour(appearance_, k); });
+            [this, k] { return options::colourItem(game_.appearance(), k); },
+            [this, k] { game_.chooseColour(k); });
     }
 
     QMenu* knightMenu =
@@ -113,8 +109,8 @@ void MainWindow::buildMenus() {
         addOptionItem(
             knightMenu, QStringLiteral("knight%1").arg(number),
             QStringLiteral("Вариант %1").arg(number),
-            [this, knight] { return options::knightItem(appearance_, knight); },
-            [this, knight] { options::chooseKnight(appearance_, tour_, knight); });
+            [this, knight] { return options::knightItem(game_.appearance(), knight); },
+            [this, knight] { game_.chooseKnight(knight); });
     }
 
     addCommand(QStringLiteral("rules"), QStringLiteral("Правила"), &MainWindow::openRules);
@@ -127,15 +123,7 @@ void MainWindow::addOptionItem(QMenu* menu, const QString& name, const QString& 
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, choose] {
-        // A screen reader may trigger it while a dialog is open: then nothing
-        // changes, and the item takes back the check mark the trigger toggled.
-        if (isEnabled()) {
-            changeAndShow(choose);
-        } else {
-            showState();
-        }
-    });
+    connect(action, &QAction::triggered, this, [this, choose] { act(choose); });
     optionItems_.push_back({action, std::move(state)});
 }
 
@@ -144,11 +132,8 @@ void MainWindow::addCommand(const QString& name, const QString& caption,
                             void (MainWindow::*open)()) {
     QAction* action = menuBar()->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this, [this, open] {
-        if (isEnabled()) {  // a screen reader may trigger it while a dialog is open
-            (this->*open)();
-        }
-    });
+    connect(action, &QAction::triggered, this,
+            [this, open] { act([this, open] { (this->*open)(); }); });
 }
 
 GraphicalButton* MainWindow::square(int n) const {
@@ -164,20 +149,26 @@ void MainWindow::showCentred() {
 
 // The board is brought in line before the victory dialog opens over it.
 void MainWindow::clickSquare(int n) {
-    const engine::ClickResult result = tour_.click(n);
-    showState();
-    if (result.tourCompleted) {
+    bool completed = false;
+    act([this, n, &completed] { completed = game_.click(n).tourCompleted; });
+    if (completed) {
         showVictory();
     }
 }
 
-void MainWindow::changeAndShow(const std::function<void()>& change) {
-    change();
+// While a dialog is open Qt keeps the mouse and keyboard from this window, but
+// a screen reader's presses and menu triggers still arrive (Qt 6.4): every
+// request of the player's comes through here, and those are refused. Showing
+// the state afterwards gives a refused option item back its check mark.
+void MainWindow::act(const std::function<void()>& request) {
+    if (QApplication::activeModalWidget() == nullptr) {
+        request();
+    }
     showState();
 }
 
 void MainWindow::showState() {
-    board_->showTour(tour_, options::squareColourFor(appearance_));
+    board_->showTour(game_.tour(), options::squareColourFor(game_.appearance()));
     for (const OptionItem& item : optionItems_) {
         const options::ItemState state = item.state();
         item.action->setChecked(state.checked);

@@ -4,8 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/tour.h"
-#include "options/appearance.h"
+#include "game/game.h"
 #include "options/option_items.h"
 
 class QAction;
@@ -18,9 +17,8 @@ class GraphicalButton;
 class VictoryDialog;
 
 // The main window: the board over the night sea, the Reset button, the contact
-// address and the menus. It holds the tour and the appearance choices for the
-// whole run; each event changes them and then brings every widget in line in
-// one place.
+// address and the menus. It holds the game for the whole run; each request of
+// the player's changes it and then brings every widget in line in one place.
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
@@ -30,8 +28,8 @@ class MainWindow : public QMainWindow {
     // Show the window centred on its screen.
     void showCentred();
 
-    const engine::Tour& tour() const { return tour_; }
-    const options::Appearance& appearance() const { return appearance_; }
+    const engine::Tour& tour() const { return game_.tour(); }
+    const options::Appearance& appearance() const { return game_.appearance(); }
     GraphicalButton* square(int n) const;
     VictoryDialog* victoryDialog() const { return victory_; }
 
@@ -48,16 +46,15 @@ class MainWindow : public QMainWindow {
     void addCommand(const QString& name, const QString& caption, void (MainWindow::*open)());
 
     void clickSquare(int n);
-    // Runs one change of the game and shows its outcome.
-    void changeAndShow(const std::function<void()>& change);
+    // Runs one request of the player's, unless a dialog is open, and shows the outcome.
+    void act(const std::function<void()>& request);
     void showState();
 
     void showVictory();
     void openAbout();
     void openRules();
 
-    options::Appearance appearance_;
-    engine::Tour tour_{options::picturesFor(appearance_)};
+    game::Game game_;
     BoardView* board_ = nullptr;
     struct OptionItem {
         QAction* action;

@@ -4,39 +4,33 @@
 
 #include <sys/mman.h>
 #include <unistd.h>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <array>
+#include <QPixmapCache>
 #include <cstdint>
-#include <optional>
 
 namespace ui {
 
 namespace {
 
-constexpr std::size_t artworkCount = static_cast<std::size_t>(Artwork::ResetFace) + 1;
-
-// The name of a JPEG picture in assets/, without its extension.
-const char* jpegName(Artwork artwork) {
-    switch (artwork) {
-        case Artwork::WoodBoard:
+// The name of a square's picture in assets/, without its extension.
+const char* jpegName(engine::Picture picture) {
+    switch (picture) {
+        case engine::Picture::WoodBoard:
             return "wood-board";
-        case Artwork::SolidKnight:
+        case engine::Picture::SolidKnight:
             return "knight1";
-        case Artwork::HollowKnight:
+        case engine::Picture::HollowKnight:
             return "knight2";
-        case Artwork::Cross:
+        case engine::Picture::Cross:
             return "cross";
-        case Artwork::NightSea:
-            return "night-sea";
-        case Artwork::ResetFace:
-            return "reset";
-        case Artwork::None:
+        case engine::Picture::None:
             break;
     }
-    return "";
+    return nullptr;
 }
+
+constexpr const char* nightSeaName = "night-sea";
 
 // Any screen denser than 1 takes the double-size drawing: scaled down a
 // little it stays sharper than the small one scaled up.
@@ -50,70 +44,52 @@ QImage imageOf(const DecodedPicture& decoded) {
             decoded.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32};
 }
 
-// The pictures at their own size were decoded when the program was built.
-QPixmap predecoded(Artwork artwork) {
-    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
-    return decoded != nullptr ? QPixmap::fromImage(imageOf(*decoded)) : QPixmap();
-}
-
-QPixmap decode(Artwork artwork) {
-    if (artwork == Artwork::None) {
-        return {};
-    }
+// The pictures at their own size were decoded when the program was built; the
+// double-size ones are decoded here.
+QPixmap decode(const char* name) {
     if (!wantsDoubleSize()) {
-        return predecoded(artwork);
+        const DecodedPicture* decoded = findDecodedPicture(name);
+        return decoded != nullptr ? QPixmap::fromImage(imageOf(*decoded)) : QPixmap();
     }
-    QImageReader reader(
-        QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(jpegName(artwork))));
+    QImageReader reader(QStringLiteral(":/pictures/%1@2x.jpg").arg(QLatin1String(name)));
     QImage image = reader.read();
     // Said outright, rather than left to the reader's reading of "@2x".
     image.setDevicePixelRatio(2.0);
     return QPixmap::fromImage(image);
 }
 
-// The decoded pictures. Emptied when the application goes, since pixmaps must
-// not outlive it; a later application decodes them again.
-std::array<std::optional<QPixmap>, artworkCount>& decodedPictures() {
-    static std::array<std::optional<QPixmap>, artworkCount> cache;
-    static const bool clearedWithApplication = [] {
-        qAddPostRoutine([] { cache.fill(std::nullopt); });
-        return true;
-    }();
-    (void)clearedWithApplication;
-    return cache;
+// Decoded on first use and kept in the toolkit's pixmap cache.
+QPixmap cached(const char* name) {
+    const QString key = QLatin1String("kt-") + QLatin1String(name) +
+                        (wantsDoubleSize() ? QLatin1String("@2x") : QLatin1String());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = decode(name);
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
 }
 
 }  // namespace
 
-Artwork artworkFor(engine::Picture picture) {
-    switch (picture) {
-        case engine::Picture::None:
-            return Artwork::None;
-        case engine::Picture::WoodBoard:
-            return Artwork::WoodBoard;
-        case engine::Picture::SolidKnight:
-            return Artwork::SolidKnight;
-        case engine::Picture::HollowKnight:
-            return Artwork::HollowKnight;
-        case engine::Picture::Cross:
-            return Artwork::Cross;
-    }
-    return Artwork::None;
+QPixmap pixmapFor(engine::Picture picture) {
+    const char* name = jpegName(picture);
+    return name != nullptr ? cached(name) : QPixmap();
 }
 
-const QPixmap& pixmapFor(Artwork artwork) {
-    std::optional<QPixmap>& slot = decodedPictures().at(static_cast<std::size_t>(artwork));
-    if (!slot) {
-        slot = decode(artwork);
-    }
-    return *slot;
+QPixmap nightSeaPixmap() {
+    return cached(nightSeaName);
 }
 
-void releasePicturePages(Artwork artwork) {
+QPixmap resetFacePixmap() {
+    return cached("reset");
+}
+
+void releaseNightSeaPages() {
     if (wantsDoubleSize()) {
         return;  // drawn from a picture decoded at run time, not from the program's file
     }
-    const DecodedPicture* decoded = findDecodedPicture(jpegName(artwork));
+    const DecodedPicture* decoded = findDecodedPicture(nightSeaName);
     if (decoded == nullptr) {
         return;
     }
@@ -130,23 +106,27 @@ void releasePicturePages(Artwork artwork) {
     }
 }
 
-// Made once and shared: the window system is handed the icon's pixmaps each
-// time a window is shown, and the toolkit keeps a copy of them in its pixmap
-// cache under the pixmaps' identity, so an icon made anew for each dialog
-// would leave a new copy behind at each opening.
+// The window system is handed the icon's pixmaps each time a window is shown,
+// and the toolkit keeps a copy of them in its pixmap cache under the pixmaps'
+// identity (Qt 6.4): new pixmaps at each dialog's opening would leave a new
+// copy behind each time, so the icon is made of the same cached ones.
 QIcon programIcon() {
-    static std::optional<QIcon> icon;
-    if (!icon) {
-        icon.emplace();
-        for (int size : {16, 32, 48}) {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        const QString key = QStringLiteral("kt-icon-%1").arg(size);
+        QPixmap pixmap;
+        if (!QPixmapCache::find(key, &pixmap)) {
             const QByteArray name = "icon-" + QByteArray::number(size);
             if (const DecodedPicture* decoded = findDecodedPicture(name.constData())) {
-                icon->addPixmap(QPixmap::fromImage(imageOf(*decoded)));
+                pixmap = QPixmap::fromImage(imageOf(*decoded));
+                QPixmapCache::insert(key, pixmap);
             }
         }
-        qAddPostRoutine([] { icon.reset(); });  // pixmaps must not outlive the application
+        if (!pixmap.isNull()) {
+            icon.addPixmap(pixmap);
+        }
     }
-    return *icon;
+    return icon;
 }
 
 }  // namespace ui

@@ -4,7 +4,6 @@
 #include <QPainter>
 
 #include "picture_library.h"
-#include "rect_by_rect.h"
 #include "system_colours.h"
 
 namespace ui {
@@ -16,18 +15,16 @@ WindowSurface::WindowSurface(QWidget* parent) : QWidget(parent) {
 
 void WindowSurface::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QPixmap& sea = pixmapFor(Artwork::NightSea);
+    const QPixmap sea = nightSeaPixmap();
     const QRect seaRect(QPoint(0, 0), sea.deviceIndependentSize().toSize());
-    const QColor desktop = colourOf(options::SystemColour::DesktopBackground, palette());
-    paintRectByRect(painter, event->region(), [&](const QRect& r) {
-        if (!seaRect.contains(r)) {
-            painter.fillRect(r, desktop);
-        }
-        if (!sea.isNull() && seaRect.intersects(r)) {
-            painter.drawPixmap(0, 0, sea);
-        }
-    });
-    releasePicturePages(Artwork::NightSea);
+    const QRect painted = event->rect();
+    if (!seaRect.contains(painted)) {
+        painter.fillRect(painted, colourOf(options::SystemColour::DesktopBackground, palette()));
+    }
+    if (!sea.isNull() && seaRect.intersects(painted)) {
+        painter.drawPixmap(0, 0, sea);
+    }
+    releaseNightSeaPages();
 }
 
 }  // namespace ui

@@ -17,7 +17,27 @@
 
 #include "ui/picture_library.h"
 
-using ui::Artwork;
+// The pictures as the windows ask for them, by the name of their file.
+QPixmap shownPicture(const QString& name) {
+    if (name == QLatin1String("night-sea")) {
+        return ui::nightSeaPixmap();
+    }
+    if (name == QLatin1String("reset")) {
+        return ui::resetFacePixmap();
+    }
+    const std::pair<const char*, engine::Picture> squares[] = {
+        {"wood-board", engine::Picture::WoodBoard},
+        {"knight1", engine::Picture::SolidKnight},
+        {"knight2", engine::Picture::HollowKnight},
+        {"cross", engine::Picture::Cross},
+    };
+    for (const auto& [file, picture] : squares) {
+        if (name == QLatin1String(file)) {
+            return ui::pixmapFor(picture);
+        }
+    }
+    return {};
+}
 
 namespace {
 
@@ -397,42 +417,39 @@ class TestAssets : public QObject {
     }
 
     void picturesAreDecodedOnceAndShared_data() {
-        QTest::addColumn<Artwork>("picture");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("wood board") << Artwork::WoodBoard << QSize(45, 68);
-        QTest::newRow("knight 1") << Artwork::SolidKnight << QSize(30, 38);
-        QTest::newRow("knight 2") << Artwork::HollowKnight << QSize(30, 35);
-        QTest::newRow("cross") << Artwork::Cross << QSize(28, 25);
-        QTest::newRow("night sea") << Artwork::NightSea << QSize(543, 485);
-        QTest::newRow("reset") << Artwork::ResetFace << QSize(80, 33);
+        QTest::newRow("wood board") << "wood-board" << QSize(45, 68);
+        QTest::newRow("knight 1") << "knight1" << QSize(30, 38);
+        QTest::newRow("knight 2") << "knight2" << QSize(30, 35);
+        QTest::newRow("cross") << "cross" << QSize(28, 25);
+        QTest::newRow("night sea") << "night-sea" << QSize(543, 485);
+        QTest::newRow("reset") << "reset" << QSize(80, 33);
     }
     void picturesAreDecodedOnceAndShared() {
-        QFETCH(Artwork, picture);
+        QFETCH(QString, name);
         QFETCH(QSize, size);
-        const QPixmap& first = ui::pixmapFor(picture);
+        const QPixmap first = shownPicture(name);
         QVERIFY(!first.isNull());
         QCOMPARE(first.deviceIndependentSize().toSize(), size);
-        const QPixmap& second = ui::pixmapFor(picture);
-        QCOMPARE(&second, &first);
+        const QPixmap second = shownPicture(name);
         QCOMPARE(second.cacheKey(), first.cacheKey());
     }
 
     // What the program shows is what the picture files hold, pixel for pixel;
     // at ratio 1 it shows the copies decoded when it was built.
     void shownPicturesMatchTheirFiles_data() {
-        QTest::addColumn<Artwork>("picture");
         QTest::addColumn<QString>("name");
-        QTest::newRow("wood board") << Artwork::WoodBoard << "wood-board";
-        QTest::newRow("knight 1") << Artwork::SolidKnight << "knight1";
-        QTest::newRow("knight 2") << Artwork::HollowKnight << "knight2";
-        QTest::newRow("cross") << Artwork::Cross << "cross";
-        QTest::newRow("night sea") << Artwork::NightSea << "night-sea";
-        QTest::newRow("reset") << Artwork::ResetFace << "reset";
+        QTest::newRow("wood board") << "wood-board";
+        QTest::newRow("knight 1") << "knight1";
+        QTest::newRow("knight 2") << "knight2";
+        QTest::newRow("cross") << "cross";
+        QTest::newRow("night sea") << "night-sea";
+        QTest::newRow("reset") << "reset";
     }
     void shownPicturesMatchTheirFiles() {
-        QFETCH(Artwork, picture);
         QFETCH(QString, name);
-        const QPixmap& shown = ui::pixmapFor(picture);
+        const QPixmap shown = shownPicture(name);
         const int scale = static_cast<int>(shown.devicePixelRatio());
         const QImage file =
             QImage(jpegPath(qPrintable(name), scale)).convertToFormat(QImage::Format_RGB32);
@@ -443,9 +460,9 @@ class TestAssets : public QObject {
     // Once drawn, the sea's pages are let go: the process holds none of them
     // until it draws the sea again, which shows the same pixels.
     void releasedPicturePagesDrawTheSameAgain() {
-        const QPixmap& sea = ui::pixmapFor(Artwork::NightSea);
+        const QPixmap sea = ui::nightSeaPixmap();
         const QImage first = drawnOnce(sea);
-        ui::releasePicturePages(Artwork::NightSea);
+        ui::releaseNightSeaPages();
         const QImage pixels = sea.toImage();  // the same pixels, not a copy
         if (sea.devicePixelRatio() == 1.0) {
             const std::optional<int> held = pagesHeld(pixels.constBits(), pixels.sizeInBytes());
@@ -458,14 +475,14 @@ class TestAssets : public QObject {
         QVERIFY(*heldAgain > 0);
     }
 
-    void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(Artwork::None).isNull()); }
+    void noPictureIsANullPixmap() { QVERIFY(ui::pixmapFor(engine::Picture::None).isNull()); }
 
     // Run once at ratio 1 and once at ratio 2 (see CMakeLists.txt).
     void denseScreensGetTheDoubleSizeDrawing() {
         const double expected = qEnvironmentVariableIntValue("EXPECTED_DEVICE_PIXEL_RATIO");
         QVERIFY2(expected >= 1, "run by ctest, which says which ratio to expect");
         QCOMPARE(qApp->devicePixelRatio(), expected);
-        const QPixmap& wood = ui::pixmapFor(Artwork::WoodBoard);
+        const QPixmap wood = ui::pixmapFor(engine::Picture::WoodBoard);
         QCOMPARE(wood.devicePixelRatio(), expected);
         QCOMPARE(wood.size(), QSize(45, 68) * static_cast<int>(expected));
     }

@@ -147,29 +147,33 @@ inline std::string colourMenu(const options::Appearance& appearance) {
     return menu;
 }
 
+inline std::vector<int> clickableSquares(const engine::Tour& tour) {
+    std::vector<int> squares;
+    for (int n = 1; n <= engine::squareCount; ++n) {
+        if (tour.square(n).clickable) {
+            squares.push_back(n);
+        }
+    }
+    return squares;
+}
+
+inline std::vector<int> squaresShowing(const engine::Tour& tour, engine::Picture picture) {
+    std::vector<int> squares;
+    for (int n = 1; n <= engine::squareCount; ++n) {
+        if (tour.square(n).picture == picture) {
+            squares.push_back(n);
+        }
+    }
+    return squares;
+}
+
 // A game as the window starts it: the default appearance and a fresh tour
 // showing its pictures.
 struct Game {
-    std::vector<int> clickableSquares() const {
-        std::vector<int> squares;
-        for (int n = 1; n <= engine::squareCount; ++n) {
-            if (tour.square(n).clickable) {
-                squares.push_back(n);
-            }
-        }
-        return squares;
-    }
-
+    std::vector<int> clickableSquares() const { return testing_support::clickableSquares(tour); }
     std::vector<int> squaresShowing(engine::Picture picture) const {
-        std::vector<int> squares;
-        for (int n = 1; n <= engine::squareCount; ++n) {
-            if (tour.square(n).picture == picture) {
-                squares.push_back(n);
-            }
-        }
-        return squares;
+        return testing_support::squaresShowing(tour, picture);
     }
-
     std::vector<int> play(const std::vector<int>& squares) {
         return testing_support::play(tour, squares);
     }

@@ -21,6 +21,7 @@
 #include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
+#include "ui/picture_library.h"
 #include "ui/victory_dialog.h"
 
 using board_invariants::PlayModel;
@@ -330,13 +331,12 @@ void Monkey::verifyBoard(const char* after) {
                              .arg(seed)
                              .arg(QString::fromStdString(*broken))));
     }
-    // The window shows what the board holds. A square is drawn by its own
-    // enabled flag: while a dialog is open the whole window is disabled.
+    // The window shows what the board holds.
     for (int n = 1; n <= engine::squareCount; ++n) {
         const engine::Square& square = game->tour().square(n);
         ui::GraphicalButton* button = game->square(n);
-        if (button->testAttribute(Qt::WA_ForceDisabled) == square.clickable ||
-            button->picture() != ui::artworkFor(square.picture) ||
+        if (button->isEnabled() != square.clickable ||
+            button->face().cacheKey() != ui::pixmapFor(square.picture).cacheKey() ||
             button->text() != QString::number(square.moveNumber)) {
             QFAIL(qPrintable(QStringLiteral("event %1: square %2 on screen differs from the tour")
                                  .arg(event)

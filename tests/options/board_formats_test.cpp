@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "options/choices.h"
-#include "tests/engine/tour_fixture.h"
+#include "options/option_items.h"
+#include "tests/options/game_fixture.h"
 
 using engine::Picture;
 using options::BoardFormat;
@@ -11,13 +11,13 @@ using options::ItemState;
 using testing_support::differences;
 using testing_support::lookOf;
 using testing_support::squaresFrom;
-using testing_support::StartedGame;
+using testing_support::StartedChoosingGame;
 
-using BoardFormats = StartedGame;
+using BoardFormats = StartedChoosingGame;
 
 TEST_F(BoardFormats, ThePlainBoardMidTourStartsANewGameOnPlainSquares) {
     play({1, 13, 34, 22});
-    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    game.chooseFormat(BoardFormat::Plain);
     EXPECT_EQ(tour.moveCount(), 1);
     EXPECT_EQ(tour.knightSquare(), 1);
     EXPECT_EQ(clickableSquares(), std::vector<int>{1});
@@ -36,10 +36,10 @@ TEST_F(BoardFormats, ThePlainBoardMidTourStartsANewGameOnPlainSquares) {
 }
 
 TEST_F(BoardFormats, TheWoodenBoardComesBackWithColourOneStillChosen) {
-    options::chooseColour(appearance, 4);
-    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    game.chooseColour(4);
+    game.chooseFormat(BoardFormat::Plain);
     play({1, 13});
-    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    game.chooseFormat(BoardFormat::Wooden);
     EXPECT_EQ(tour.moveCount(), 1);
     EXPECT_EQ(clickableSquares(), std::vector<int>{1});
     EXPECT_EQ(squaresShowing(Picture::WoodBoard), squaresFrom(2, 100));
@@ -58,7 +58,7 @@ TEST_F(BoardFormats, SwitchingBackAndForthGivesTheSameBoardsEachTime) {
     std::optional<testing_support::BoardLook> plain;
     for (int switches = 1; switches <= 8; ++switches) {
         const bool toPlain = switches % 2 == 1;
-        options::chooseFormat(appearance, tour, toPlain ? BoardFormat::Plain : BoardFormat::Wooden);
+        game.chooseFormat(toPlain ? BoardFormat::Plain : BoardFormat::Wooden);
         EXPECT_EQ(options::formatItem(appearance, BoardFormat::Wooden),
                   (ItemState{.checked = !toPlain, .enabled = toPlain}))
             << switches;

@@ -5,24 +5,24 @@
 
 #include <functional>
 
-#include "options/choices.h"
-#include "tests/engine/tour_fixture.h"
+#include "options/option_items.h"
+#include "tests/options/game_fixture.h"
 
 using options::BoardFormat;
 using options::Knight;
 using testing_support::differences;
-using testing_support::Game;
+using Game = testing_support::ChoosingGame;
 using testing_support::lookOf;
 
 TEST(ChosenItems, ChoosingOneAgainChangesNothing) {
     using Choice = std::function<void(Game&)>;
     const Choice none = [](Game&) {};
-    const Choice wooden = [](Game& g) { chooseFormat(g.appearance, g.tour, BoardFormat::Wooden); };
-    const Choice plain = [](Game& g) { chooseFormat(g.appearance, g.tour, BoardFormat::Plain); };
-    const Choice solid = [](Game& g) { chooseKnight(g.appearance, g.tour, Knight::Solid); };
-    const Choice hollow = [](Game& g) { chooseKnight(g.appearance, g.tour, Knight::Hollow); };
-    const Choice colour3 = [](Game& g) { options::chooseColour(g.appearance, 3); };
-    const Choice colour2 = [](Game& g) { options::chooseColour(g.appearance, 2); };
+    const Choice wooden = [](Game& g) { g.game.chooseFormat(BoardFormat::Wooden); };
+    const Choice plain = [](Game& g) { g.game.chooseFormat(BoardFormat::Plain); };
+    const Choice solid = [](Game& g) { g.game.chooseKnight(Knight::Solid); };
+    const Choice hollow = [](Game& g) { g.game.chooseKnight(Knight::Hollow); };
+    const Choice colour3 = [](Game& g) { g.game.chooseColour(3); };
+    const Choice colour2 = [](Game& g) { g.game.chooseColour(2); };
     struct Case {
         const char* item;
         Choice before;

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "options/choices.h"
-#include "tests/engine/tour_fixture.h"
+#include "options/option_items.h"
+#include "tests/options/game_fixture.h"
 
 using options::BoardFormat;
 using options::SystemColour;
 using testing_support::colourMenu;
 using testing_support::differences;
 using testing_support::lookOf;
-using testing_support::StartedGame;
+using testing_support::StartedChoosingGame;
 
-using Colours = StartedGame;
+using Colours = StartedChoosingGame;
 
 TEST_F(Colours, TheGameStartsInColourOneWithNoColourChecked) {
     EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
@@ -26,7 +26,7 @@ TEST_F(Colours, EachColourRecoloursTheSquaresAndIsTheOnlyOneChecked) {
     const char* menus[] = {"x-----", "-x----", "--x---", "---x--", "----x-", "-----x"};
     for (int k = 6; k >= 1; --k) {
         const auto i = static_cast<std::size_t>(k - 1);
-        options::chooseColour(appearance, k);
+        game.chooseColour(k);
         EXPECT_EQ(options::squareColourFor(appearance), expected[i]) << "Цвет " << k;
         EXPECT_EQ(options::squareColour(k), expected[i]) << "Цвет " << k;
         EXPECT_EQ(colourMenu(appearance), menus[i]);
@@ -36,25 +36,25 @@ TEST_F(Colours, EachColourRecoloursTheSquaresAndIsTheOnlyOneChecked) {
 TEST_F(Colours, AColourMidTourLeavesTheTourAloneAndOutlastsNewGames) {
     play({1, 13, 34});
     const auto before = lookOf(tour);
-    options::chooseColour(appearance, 5);
+    game.chooseColour(5);
     EXPECT_EQ(differences(lookOf(tour), before), "");
-    tour.newGame();
+    game.newGame();
     EXPECT_EQ(options::squareColourFor(appearance), SystemColour::HighlightedText);
     EXPECT_EQ(colourMenu(appearance), "----x-");
 }
 
 TEST_F(Colours, ThePlainBoardFixesColourOneUntilTheWoodenBoardComesBack) {
-    options::chooseColour(appearance, 4);
-    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    game.chooseColour(4);
+    game.chooseFormat(BoardFormat::Plain);
     EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
     EXPECT_EQ(colourMenu(appearance), "xddddd");
-    options::chooseColour(appearance, 2);  // its item is disabled
+    game.chooseColour(2);  // its item is disabled
     EXPECT_EQ(options::squareColourFor(appearance), SystemColour::TooltipBackground);
     EXPECT_EQ(colourMenu(appearance), "xddddd");
 
-    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    game.chooseFormat(BoardFormat::Wooden);
     EXPECT_EQ(colourMenu(appearance), "x-----");
-    options::chooseColour(appearance, 2);
+    game.chooseColour(2);
     EXPECT_EQ(options::squareColourFor(appearance), SystemColour::InactiveCaptionText);
     EXPECT_EQ(colourMenu(appearance), "-x----");
 }

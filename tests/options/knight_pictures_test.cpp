@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "options/choices.h"
-#include "tests/engine/tour_fixture.h"
+#include "options/option_items.h"
+#include "tests/options/game_fixture.h"
 
 using engine::Picture;
 using options::BoardFormat;
 using options::ItemState;
 using options::Knight;
-using testing_support::StartedGame;
+using testing_support::StartedChoosingGame;
 
-using KnightPictures = StartedGame;
+using KnightPictures = StartedChoosingGame;
 
 namespace {
 
@@ -22,20 +22,20 @@ TEST_F(KnightPictures, TheItemsFollowTheChoiceAndLeaveTheFormatItemsAlone) {
     EXPECT_EQ(options::knightItem(appearance, Knight::Solid), chosen);
     EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), offered);
 
-    options::chooseKnight(appearance, tour, Knight::Hollow);
+    game.chooseKnight(Knight::Hollow);
     EXPECT_EQ(options::knightItem(appearance, Knight::Solid), offered);
     EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), chosen);
     EXPECT_EQ(options::formatItem(appearance, BoardFormat::Wooden), chosen);
     EXPECT_EQ(options::formatItem(appearance, BoardFormat::Plain), offered);
 
-    options::chooseKnight(appearance, tour, Knight::Solid);
+    game.chooseKnight(Knight::Solid);
     EXPECT_EQ(options::knightItem(appearance, Knight::Solid), chosen);
     EXPECT_EQ(options::knightItem(appearance, Knight::Hollow), offered);
 }
 
 TEST_F(KnightPictures, AChangeMidTourShowsFromTheNextMoveOn) {
     play({1, 13, 34});
-    options::chooseKnight(appearance, tour, Knight::Hollow);
+    game.chooseKnight(Knight::Hollow);
     EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{34});
     EXPECT_TRUE(squaresShowing(Picture::HollowKnight).empty());
     EXPECT_EQ(tour.moveCount(), 3);
@@ -46,16 +46,16 @@ TEST_F(KnightPictures, AChangeMidTourShowsFromTheNextMoveOn) {
 }
 
 TEST_F(KnightPictures, NewGamesAndFormatChangesShowTheChosenKnightOnSquareOne) {
-    options::chooseKnight(appearance, tour, Knight::Hollow);
+    game.chooseKnight(Knight::Hollow);
     EXPECT_EQ(tour.square(1).picture, Picture::SolidKnight);  // drawn before the choice
-    tour.newGame();
+    game.newGame();
     EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
-    options::chooseFormat(appearance, tour, BoardFormat::Plain);
+    game.chooseFormat(BoardFormat::Plain);
     EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
-    options::chooseFormat(appearance, tour, BoardFormat::Wooden);
+    game.chooseFormat(BoardFormat::Wooden);
     EXPECT_EQ(squaresShowing(Picture::HollowKnight), std::vector<int>{1});
 
-    options::chooseKnight(appearance, tour, Knight::Solid);
-    tour.newGame();
+    game.chooseKnight(Knight::Solid);
+    game.newGame();
     EXPECT_EQ(squaresShowing(Picture::SolidKnight), std::vector<int>{1});
 }

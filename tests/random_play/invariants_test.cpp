@@ -30,7 +30,8 @@ struct Played {
     }
     void hollowKnightAndColour3() {
         model.clickKnight(2);
-        options::chooseKnight(appearance, tour, Knight::Hollow);
+        appearance.knight = Knight::Hollow;
+        tour.usePictures(options::picturesFor(appearance));
         model.clickColour(3);
         options::chooseColour(appearance, 3);
     }

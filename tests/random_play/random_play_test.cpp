@@ -20,8 +20,8 @@
 
 #include "engine/knight_targets.h"
 #include "engine/tour.h"
+#include "game/game.h"
 #include "options/appearance.h"
-#include "options/choices.h"
 #include "tests/random_play/invariants.h"
 
 namespace {
@@ -70,8 +70,7 @@ std::string describe(const Event& e) {
 
 // The game the events go to, as the window holds it.
 struct Game {
-    options::Appearance appearance;
-    engine::Tour tour{options::picturesFor(appearance)};
+    game::Game played;
     int completions = 0;  // clicks that completed the tour
 };
 
@@ -80,26 +79,24 @@ void apply(const Event& e, Game& game, PlayModel& model) {
     switch (e.kind) {
         case Kind::Square:
             model.clickSquare(e.arg);
-            game.completions += game.tour.click(e.arg).tourCompleted ? 1 : 0;
+            game.completions += game.played.click(e.arg).tourCompleted ? 1 : 0;
             break;
         case Kind::Reset:
             model.clickReset();
-            game.tour.newGame();
+            game.played.newGame();
             break;
         case Kind::Colour:
             model.clickColour(e.arg);
-            options::chooseColour(game.appearance, e.arg);
+            game.played.chooseColour(e.arg);
             break;
         case Kind::Format:
             model.clickFormat(e.arg);
-            options::chooseFormat(
-                game.appearance, game.tour,
-                e.arg == 1 ? options::BoardFormat::Wooden : options::BoardFormat::Plain);
+            game.played.chooseFormat(e.arg == 1 ? options::BoardFormat::Wooden
+                                                : options::BoardFormat::Plain);
             break;
         case Kind::Knight:
             model.clickKnight(e.arg);
-            options::chooseKnight(game.appearance, game.tour,
-                                  e.arg == 1 ? options::Knight::Solid : options::Knight::Hollow);
+            game.played.chooseKnight(e.arg == 1 ? options::Knight::Solid : options::Knight::Hollow);
             break;
     }
 }
@@ -224,7 +221,8 @@ class RandomPlay : public ::testing::Test {
   protected:
     // What the game and its completed tours break of the model, if anything.
     std::optional<std::string> broken() const {
-        if (auto b = board_invariants::check(played.tour, played.appearance, model)) {
+        if (auto b =
+                board_invariants::check(played.played.tour(), played.played.appearance(), model)) {
             return b;
         }
         if (played.completions != model.victoryRequests()) {

@@ -45,6 +45,7 @@ class DialogsTest : public QObject {
     void openedTwiceMadeAnewAndCentred();
     void mainWindowKeepsItsLookAndFocus_data();
     void mainWindowKeepsItsLookAndFocus();
+    void screenReaderPressesRefusedWhileADialogIsOpen();
     void announcedToAssistiveTechnology();
     void aboutLines();
     void rulesTextShownWhole();
@@ -121,8 +122,8 @@ void DialogsTest::mainWindowKeepsItsLookAndFocus_data() {
     QTest::newRow("Правила") << "rules";
 }
 
-// Disabled while the dialog is open, the main window looks just the same,
-// menu bar and all, and gets its keyboard focus back when it closes.
+// While the dialog is open the main window looks just the same, menu bar and
+// all, and it has its keyboard focus back when it closes.
 void DialogsTest::mainWindowKeepsItsLookAndFocus() {
     QFETCH(QString, command);
     auto game = uitest::startGame();
@@ -134,12 +135,54 @@ void DialogsTest::mainWindowKeepsItsLookAndFocus() {
     QWidget* dialog = QApplication::activeModalWidget();
     QVERIFY(dialog != nullptr);
     QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
-    QVERIFY(!game->isEnabled());
     QVERIFY(game->grab().toImage() == before);
 
     QVERIFY(dialog->close());
-    QVERIFY(game->isEnabled());
     QCOMPARE(game->focusWidget(), game->square(13));
+}
+
+// A screen reader presses buttons and menu commands through their accessible
+// actions, which the dialog's modality does not stop: the game refuses them.
+void DialogsTest::screenReaderPressesRefusedWhileADialogIsOpen() {
+    auto game = uitest::startGame();
+    uitest::clickSquare(*game, 1);  // square 13 is offered
+    QMenuBar* bar = game->menuBar();
+    const auto press = [&](QObject* target, const QString& name) {
+        QAccessibleInterface* accessible =
+            target != nullptr ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        if (accessible == nullptr) {  // a menu item, found by its name
+            QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
+            for (int i = 0; i < menuBar->childCount(); ++i) {
+                if (menuBar->child(i)->text(QAccessible::Name) == name) {
+                    accessible = menuBar->child(i);
+                }
+            }
+        }
+        QVERIFY2(accessible != nullptr && accessible->actionInterface() != nullptr,
+                 qPrintable(name));
+        QVERIFY2(accessible->actionInterface()->actionNames().contains(
+                     QAccessibleActionInterface::pressAction()),
+                 qPrintable(name));
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QWidget* reset = game->findChild<QWidget*>(QStringLiteral("reset"));
+
+    clickCommand(*game, "about");
+    QWidget* dialog = QApplication::activeModalWidget();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
+    press(game->square(13), QStringLiteral("square 13"));
+    press(reset, QStringLiteral("Сброс"));
+    press(nullptr, QStringLiteral("Правила"));
+    QTest::qWait(300);  // a pressed button clicks 100 ms later
+    QCOMPARE(game->tour().moveCount(), 1);
+    QVERIFY(game->tour().square(13).clickable);  // no Reset either
+    QCOMPARE(dialogsNamed(*game, QStringLiteral("rulesDialog")).size(), 0);
+    QCOMPARE(QApplication::activeModalWidget(), dialog);
+
+    QVERIFY(dialog->close());
+    press(game->square(13), QStringLiteral("square 13"));
+    QVERIFY(QTest::qWaitFor([&] { return game->tour().moveCount() == 2; }));
 }
 
 void DialogsTest::announcedToAssistiveTechnology() {

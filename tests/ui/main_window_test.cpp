@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "game_driver.h"
+#include "ui/picture_library.h"
 
 namespace {
 
@@ -203,8 +204,9 @@ void MainWindowTest::menuItemChosenWithTheMouse() {
     QVERIFY(!uitest::menuItem(*game, QStringLiteral("format2"))->isEnabled());
     QVERIFY(uitest::menuItem(*game, QStringLiteral("format1"))->isEnabled());
     QCOMPARE(game->tour().moveCount(), 1);
-    QCOMPARE(game->square(2)->picture(), ui::Artwork::None);
-    QCOMPARE(game->square(1)->picture(), ui::Artwork::SolidKnight);
+    QVERIFY(game->square(2)->face().isNull());
+    QCOMPARE(game->square(1)->face().cacheKey(),
+             ui::pixmapFor(engine::Picture::SolidKnight).cacheKey());
 }
 
 void MainWindowTest::contactLabelAsksForItsMailtoAddress() {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "game_driver.h"
+#include "ui/picture_library.h"
 #include "ui/victory_dialog.h"
 
 namespace {
@@ -70,7 +71,8 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(uitest::isCentredOnScreen(*dialog));
 
     // The board was repainted at move 100: square 1 shows the knight again.
-    QCOMPARE(game->square(1)->picture(), ui::Artwork::SolidKnight);
+    QCOMPARE(game->square(1)->face().cacheKey(),
+             ui::pixmapFor(engine::Picture::SolidKnight).cacheKey());
 }
 
 void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
@@ -80,8 +82,7 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
 
     ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());
-    QVERIFY(
-        !finalSquare->testAttribute(Qt::WA_ForceDisabled));  // offered: only the dialog stops it
+    QVERIFY(finalSquare->isEnabled());  // offered: only the dialog stops it
     QSignalSpy squareClicks(finalSquare, &QAbstractButton::clicked);
     QSignalSpy resetClicks(qobject_cast<QAbstractButton*>(resetButton(*game)),
                            &QAbstractButton::clicked);
@@ -91,11 +92,7 @@ void VictoryTest::mainWindowRefusesInputWhileItIsOpen() {
     QCOMPARE(resetClicks.count(), 0);
     QCOMPARE(game->tour().moveCount(), 100);
     QVERIFY(dialog->isVisible());
-    // Disabled as a whole, so that a screen reader's presses are refused too,
-    // the main window keeps its look: the offered square is drawn by its own
-    // flag, still set.
-    QVERIFY(!game->isEnabled());
-    QVERIFY(!finalSquare->testAttribute(Qt::WA_ForceDisabled));
+    QVERIFY(finalSquare->isEnabled());
 }
 
 void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
