@@ -249,6 +249,52 @@ silent_accessibility_bus() {
   says_no_screen_reader
 }
 
+# The accessibility bus the launcher names accepts connections and never
+# authenticates (its daemon stopped): the game runs without the session bus.
+launchers_bus_never_authenticates() {
+  start_xvfb
+  screen_reader_desktop
+  kill -STOP $(pgrep -P "$launcher_pid")
+  plays_and_closes
+  says_no_screen_reader
+}
+
+# When the game keeps a bus from the toolkit, the mail program it starts gets
+# the player's own bus variables all the same.
+mail_program_gets_the_players_buses() {
+  start_xvfb
+  silent_socket "$work/silent-bus"
+  black_hole org.a11y.Bus
+  mkdir "$work/bin"
+  printf '#!/bin/sh
+echo "$DBUS_SESSION_BUS_ADDRESS ${AT_SPI_BUS_ADDRESS-unset}" >"%s/asked"
+' \
+    "$work" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  local row board
+  local -a rows=(
+    "$DBUS_SESSION_BUS_ADDRESS unset"
+    "$DBUS_SESSION_BUS_ADDRESS unix:path=$work/silent-bus"
+  )
+  for row in "${rows[@]}"; do
+    rm -f "$work/asked"
+    if [ "${row#* }" = unset ]; then
+      start_game game "PATH=$work/bin:$PATH"
+    else
+      start_game game "PATH=$work/bin:$PATH" "AT_SPI_BUS_ADDRESS=${row#* }"
+    fi
+    board=$(expect_board "$game")
+    says_no_screen_reader
+    click_contact_address "$board"
+    poll "$hang_bound" test -s "$work/asked" || fail "the mail link asked nothing within $hang_bound s"
+    [ "$(cat "$work/asked")" = "$row" ] ||
+      fail "the mail program was given '$(cat "$work/asked")', not '$row'"
+    kill -TERM "$game"
+    ends_at_once_alone game 0
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+
 # ends_at_once_alone NAME STATUS: the game NAME ends within the hang bound with
 # that status, leaves no process and no lock behind.
 ends_at_once_alone() {
@@ -257,7 +303,15 @@ ends_at_once_alone() {
     fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
   poll 5 test -z "$(game_processes)" ||
     fail "processes left behind: $(game_processes | xargs -r ps -o pid=,args= -p)"
-  [ ! -e "$XDG_RUNTIME_DIR/knights-tour.lock" ] || fail "the game left its lock behind"
+  ! lock_held || fail "the game left its lock held"
+}
+
+# Whether a process holds the kernel's lock on the game's lock file, which
+# stays where it is. Read from /proc/locks: taking the lock to see would make
+# a game starting meanwhile refuse to run.
+lock_held() {
+  local lock=$XDG_RUNTIME_DIR/knights-tour.lock
+  [ -e "$lock" ] && grep -q "FLOCK .* [0-9a-f]*:[0-9a-f]*:$(stat -c %i "$lock") " /proc/locks
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
@@ -295,7 +349,7 @@ start_weston() {
 }
 
 # The game has built its window (it takes its lock just before showing it).
-window_built() { test -e "$XDG_RUNTIME_DIR/knights-tour.lock"; }
+window_built() { lock_held; }
 
 compositor_goes_away() {
   start_weston
