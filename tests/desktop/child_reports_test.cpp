@@ -2,7 +2,8 @@
 // comes back, and no process, zombie or descriptor of theirs is left.
 #include "desktop/child_reports.h"
 
-#include <dirent.h>
+#include "open_descriptors.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -18,16 +19,6 @@ using desktop::ChildReport;
 using desktop::Clock;
 using desktop::reportsWithin;
 using namespace std::chrono_literals;
-
-int openDescriptors() {
-    int count = 0;
-    DIR* directory = ::opendir("/proc/self/fd");
-    while (const dirent* entry = ::readdir(directory)) {
-        count += entry->d_name[0] != '.';
-    }
-    ::closedir(directory);
-    return count;
-}
 
 // Whether the process still runs: gone and zombies do not.
 bool runs(pid_t pid) {
