@@ -266,9 +266,7 @@ mail_program_gets_the_players_buses() {
   silent_socket "$work/silent-bus"
   black_hole org.a11y.Bus
   mkdir "$work/bin"
-  printf '#!/bin/sh
-echo "$DBUS_SESSION_BUS_ADDRESS ${AT_SPI_BUS_ADDRESS-unset}" >"%s/asked"
-' \
+  printf '#!/bin/sh\necho "$DBUS_SESSION_BUS_ADDRESS ${AT_SPI_BUS_ADDRESS-unset}" >"%s/asked"\n' \
     "$work" >"$work/bin/xdg-open"
   chmod +x "$work/bin/xdg-open"
   local row board
