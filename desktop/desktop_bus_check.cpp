@@ -1,25 +1,26 @@
 #include "desktop_bus_check.h"
 
+#include <dbus/dbus.h>
 #include <sys/stat.h>
 
-#include <QAccessible>
-#include <QByteArray>
-#include <QDBusConnection>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QUrl>
 #include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
+#include <cstring>
+#include <initializer_list>
+#include <variant>
 
-#include "bounded_bus_client.h"
+#include "child_reports.h"
 
 namespace desktop {
 namespace {
-
-using bus::BoundedBusClient;
-using bus::Clock;
-using bus::Outcome;
-using bus::Value;
 
 // An address that every D-Bus client fails to connect to at once.
 constexpr const char* noBusAddress = "unix:path=/dev/null";
@@ -49,17 +50,177 @@ std::optional<std::string> sessionBusAddress() {
     return std::nullopt;
 }
 
-bus::MethodCall accessibilityStatus(const char* property) {
-    return {"org.a11y.Bus",
-            "/org/a11y/bus",
-            "org.freedesktop.DBus.Properties",
-            "Get",
-            {"org.a11y.Status", property}};
+// ---- In the child processes: libdbus, on private connections only ----
+//
+// Why child processes, not a worker thread left behind when the time is up:
+// libdbus 1.14's dbus_bus_register holds its process-wide bus_datas lock
+// across its Hello, which waits for ever on a bus that never authenticates;
+// a thread left there would hang the toolkit's own registration with its
+// session bus. A child holds nothing of ours: it is killed and reaped, and
+// its locks and sockets go with it. What it costs, measured here (2 CPUs,
+// busy) in a process with Qt loaded, 200 runs against a working session
+// bus (connect, Hello, one call): 0.26 ms at the median on a thread, 0.69 ms
+// in a child with the fork, the pipe and the wait; well within the
+// start-up's noise. And the check runs while the program has one thread, so
+// the child may call anything.
+//
+// Each child reports what it learns as it learns it; whatever it has not
+// said when it is killed did not answer in time.
+
+using Value = std::variant<std::string, bool>;
+
+// Only the Unix-socket entries of an address, as the toolkit would try them:
+// libdbus must never be given an address that starts a bus (autolaunch:).
+std::string unixSocketEntries(const std::string& address) {
+    DBusAddressEntry** entries = nullptr;
+    int count = 0;
+    if (!dbus_parse_address(address.c_str(), &entries, &count, nullptr)) {
+        return {};
+    }
+    std::string kept;
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(dbus_address_entry_get_method(entries[i]), "unix") != 0) {
+            continue;
+        }
+        for (const char* key : {"path", "abstract"}) {
+            if (const char* value = dbus_address_entry_get_value(entries[i], key)) {
+                char* escaped = dbus_address_escape_value(value);
+                kept += (kept.empty() ? "unix:" : ";unix:") + std::string(key) + "=" + escaped;
+                dbus_free(escaped);
+            }
+        }
+    }
+    dbus_address_entries_free(entries);
+    return kept;
 }
 
-bool isTrue(const bus::Reply& reply) {
-    return !reply.isError && reply.firstValue == Value(true);
+// A private connection that has said Hello, or none when the bus fails at
+// once. Never closed: the child ends with it.
+DBusConnection* connectTo(const std::string& address) {
+    const std::string usable = unixSocketEntries(address);
+    if (usable.empty()) {
+        return nullptr;
+    }
+    DBusConnection* bus = dbus_connection_open_private(usable.c_str(), nullptr);
+    if (bus != nullptr && !dbus_bus_register(bus, nullptr)) {
+        dbus_connection_close(bus);
+        dbus_connection_unref(bus);
+        return nullptr;
+    }
+    return bus;
 }
+
+// The first value of the answer, a variant's content unwrapped; nothing for
+// an error or a value of another type. A call that is not answered does not
+// return before the child is killed.
+std::optional<Value> ask(DBusConnection* bus, const char* destination, const char* path,
+                         const char* interface, const char* member,
+                         std::initializer_list<const char*> arguments = {}) {
+    DBusMessage* call = dbus_message_new_method_call(destination, path, interface, member);
+    for (const char* argument : arguments) {
+        dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
+    }
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(bus, call, DBUS_TIMEOUT_INFINITE, nullptr);
+    dbus_message_unref(call);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Value> first;
+    DBusMessageIter value;
+    if (dbus_message_iter_init(reply, &value)) {
+        if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
+            DBusMessageIter content;
+            dbus_message_iter_recurse(&value, &content);
+            value = content;
+        }
+        const int type = dbus_message_iter_get_arg_type(&value);
+        if (type == DBUS_TYPE_BOOLEAN) {
+            dbus_bool_t flag = false;
+            dbus_message_iter_get_basic(&value, &flag);
+            first = Value(flag != 0);
+        } else if (type == DBUS_TYPE_STRING || type == DBUS_TYPE_OBJECT_PATH) {
+            const char* text = nullptr;
+            dbus_message_iter_get_basic(&value, &text);
+            first = Value(std::string(text));
+        }
+    }
+    dbus_message_unref(reply);
+    return first;
+}
+
+bool isTrue(const std::optional<Value>& answer) {
+    return answer == Value(true);
+}
+
+// What a child says: single letters, an address up to its end of line.
+constexpr char sessionAnswers = 's';
+constexpr char sessionFailsAtOnce = 'u';
+constexpr char launchersBusIs = 'l';  // followed by the address and '\n'
+constexpr char noScreenReaderBus = 'n';
+constexpr char screenReaderBusConnected = 'b';
+constexpr char registryAnswers = 'a';
+
+// The toolkit's screen-reader bridge registers the game with the registry on
+// the accessibility bus, waiting 25 s for each of several answers. Asked here
+// only whether it is alive, which registers nothing: a registry not running
+// yet is left to be started for the toolkit, as it would be.
+void askScreenReaderBus(const std::string& address, const ChildReport& report) {
+    DBusConnection* accessibility = connectTo(address);
+    if (accessibility == nullptr) {
+        report.say(std::string(1, noScreenReaderBus));
+        return;
+    }
+    report.say(std::string(1, screenReaderBusConnected));
+    const char* registry = "org.a11y.atspi.Registry";
+    if (isTrue(ask(accessibility, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                   "org.freedesktop.DBus", "NameHasOwner", {registry}))) {
+        ask(accessibility, registry, "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer",
+            "Ping");
+    }
+    report.say(std::string(1, registryAnswers));
+}
+
+std::optional<Value> accessibilityStatus(DBusConnection* session, const char* property) {
+    return ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+               {"org.a11y.Status", property});
+}
+
+// The questions the toolkit asks the accessibility launcher on the session
+// bus, in its order: is the launcher there, may a screen reader listen, where
+// is the accessibility bus; then it connects to that bus.
+void askThroughSessionBus(const std::string& address, const ChildReport& report) {
+    DBusConnection* session = connectTo(address);
+    if (session == nullptr) {
+        report.say(std::string(1, sessionFailsAtOnce));
+        return;
+    }
+    report.say(std::string(1, sessionAnswers));
+    const std::string none(1, noScreenReaderBus);
+    if (!isTrue(ask(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                    "org.freedesktop.DBus", "NameHasOwner", {"org.a11y.Bus"}))) {
+        report.say(none);
+        return;
+    }
+    const bool enabled = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr ||
+                         isTrue(accessibilityStatus(session, "ScreenReaderEnabled")) ||
+                         isTrue(accessibilityStatus(session, "IsEnabled"));
+    if (!enabled) {
+        report.say(none);
+        return;
+    }
+    const auto busAddress =
+        ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    const auto* text = busAddress ? std::get_if<std::string>(&*busAddress) : nullptr;
+    if (text == nullptr) {
+        report.say(none);
+        return;
+    }
+    report.say(launchersBusIs + *text + '\n');
+    askScreenReaderBus(*text, report);
+}
+
+// ---- In the game: what the children's reports mean ----
 
 // What the toolkit finds of the screen reader's bus.
 enum class ScreenReaderBus {
@@ -69,92 +230,50 @@ enum class ScreenReaderBus {
     Silent,          // the bus does not answer
 };
 
-// The toolkit's screen-reader bridge registers the game with the registry on
-// the accessibility bus, waiting 25 s for each of several answers. Asked here
-// only whether it is alive, which registers nothing: a registry not running
-// yet is left to be started for the toolkit, as it would be.
-bool registryIsSilent(BoundedBusClient& accessibility, Clock::time_point deadline) {
-    const char* registry = "org.a11y.atspi.Registry";
-    const bus::Reply running = accessibility.call({"org.freedesktop.DBus",
-                                                   "/org/freedesktop/DBus",
-                                                   "org.freedesktop.DBus",
-                                                   "NameHasOwner",
-                                                   {registry}},
-                                                  deadline);
-    if (running.outcome != Outcome::Answered || !isTrue(running)) {
-        return running.outcome == Outcome::Silent;
+ScreenReaderBus screenReaderBusFrom(std::string_view report) {
+    if (report.find(noScreenReaderBus) != std::string_view::npos) {
+        return ScreenReaderBus::None;
     }
-    return accessibility
-               .call(
-                   {registry, "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer", "Ping", {}},
-                   deadline)
-               .outcome == Outcome::Silent;
+    if (report.find(registryAnswers) != std::string_view::npos) {
+        return ScreenReaderBus::Answers;
+    }
+    return report.find(screenReaderBusConnected) != std::string_view::npos
+               ? ScreenReaderBus::RegistrySilent
+               : ScreenReaderBus::Silent;
 }
 
-ScreenReaderBus screenReaderBusAt(const std::string& address, Clock::time_point deadline) {
-    auto [outcome, accessibility] = BoundedBusClient::connect(address, deadline);
-    switch (outcome) {
-        case Outcome::Silent:
-            return ScreenReaderBus::Silent;
-        case Outcome::Unavailable:
-            return ScreenReaderBus::None;
-        case Outcome::Answered:
-            break;
-    }
-    return registryIsSilent(*accessibility, deadline) ? ScreenReaderBus::RegistrySilent
-                                                      : ScreenReaderBus::Answers;
-}
+// What the toolkit would find through the session bus's launcher.
+struct ThroughSessionBus {
+    bool sessionSilent = false;
+    // Nothing when the launcher or the bus it names does not answer in time.
+    std::optional<ScreenReaderBus> found = ScreenReaderBus::None;
+    std::string launchersBus;
+};
 
-// The questions the toolkit asks the accessibility launcher on the session
-// bus, in its order: is the launcher there, may a screen reader listen, where
-// is the accessibility bus; then it connects to that bus. What it would find
-// there, or nothing when the launcher or that bus does not answer in time.
-// The bus's address goes to accessibilityBus.
-std::optional<ScreenReaderBus> accessibilityThroughSessionBus(BoundedBusClient& session,
-                                                              Clock::time_point deadline,
-                                                              std::string& accessibilityBus) {
-    const bus::Reply launcher = session.call({"org.freedesktop.DBus",
-                                              "/org/freedesktop/DBus",
-                                              "org.freedesktop.DBus",
-                                              "NameHasOwner",
-                                              {"org.a11y.Bus"}},
-                                             deadline);
-    if (launcher.outcome == Outcome::Silent) {
-        return std::nullopt;
+ThroughSessionBus throughSessionBusFrom(std::string_view report) {
+    ThroughSessionBus through;
+    if (report.empty()) {
+        through.sessionSilent = true;
+        return through;
     }
-    if (launcher.outcome != Outcome::Answered || !isTrue(launcher)) {
-        return ScreenReaderBus::None;
+    if (report[0] != sessionAnswers) {
+        return through;
     }
-    bool enabled = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr;
-    for (const char* property : {"ScreenReaderEnabled", "IsEnabled"}) {
-        if (enabled) {
-            break;
+    report.remove_prefix(1);
+    if (report.empty()) {
+        through.found = std::nullopt;
+    } else if (report[0] == launchersBusIs) {
+        const std::size_t end = report.find('\n');
+        if (end == std::string_view::npos) {
+            through.found = std::nullopt;  // killed half-way through the address
+            return through;
         }
-        const bus::Reply status = session.call(accessibilityStatus(property), deadline);
-        if (status.outcome == Outcome::Silent) {
-            return std::nullopt;
-        }
-        enabled = status.outcome == Outcome::Answered && isTrue(status);
+        through.launchersBus = std::string(report.substr(1, end - 1));
+        const ScreenReaderBus found = screenReaderBusFrom(report.substr(end + 1));
+        through.found =
+            found == ScreenReaderBus::Silent ? std::nullopt : std::optional<ScreenReaderBus>(found);
     }
-    if (!enabled) {
-        return ScreenReaderBus::None;
-    }
-    const bus::Reply address =
-        session.call({"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", {}}, deadline);
-    if (address.outcome == Outcome::Silent) {
-        return std::nullopt;
-    }
-    const auto* text =
-        address.firstValue ? std::get_if<std::string>(&*address.firstValue) : nullptr;
-    if (text == nullptr) {
-        return ScreenReaderBus::None;
-    }
-    accessibilityBus = *text;
-    const ScreenReaderBus found = screenReaderBusAt(*text, deadline);
-    if (found == ScreenReaderBus::Silent) {
-        return std::nullopt;
-    }
-    return found;
+    return through;
 }
 
 // From Qt 6.8 on, the screen-reader bridge that found its bus through the
@@ -178,24 +297,23 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     // session bus is. The two are asked side by side, so that one silent bus
     // does not use up the other's time.
     const auto named = environment("AT_SPI_BUS_ADDRESS");
-    std::future<ScreenReaderBus> namedBus;
+    const auto sessionAddress = sessionBusAddress();
+    std::vector<ChildTask> tasks;
     if (named) {
-        namedBus = std::async(std::launch::async,
-                              [&named, deadline] { return screenReaderBusAt(*named, deadline); });
+        tasks.emplace_back(
+            [&named](const ChildReport& report) { askScreenReaderBus(*named, report); });
     }
-    std::optional<BoundedBusClient> session;
-    bool sessionSilent = false;
-    if (const auto address = sessionBusAddress()) {
-        Outcome outcome;
-        std::tie(outcome, session) = BoundedBusClient::connect(*address, deadline);
-        sessionSilent = outcome == Outcome::Silent;
+    if (sessionAddress) {
+        tasks.emplace_back([&sessionAddress](const ChildReport& report) {
+            askThroughSessionBus(*sessionAddress, report);
+        });
     }
-    std::optional<ScreenReaderBus> throughLauncher = ScreenReaderBus::None;
-    std::string launchersBus;
-    if (session) {
-        throughLauncher = accessibilityThroughSessionBus(*session, deadline, launchersBus);
-    }
-    const ScreenReaderBus namedFound = named ? namedBus.get() : ScreenReaderBus::None;
+    const std::vector<std::string> reports = reportsWithin(tasks, deadline);
+    const ScreenReaderBus namedFound =
+        named ? screenReaderBusFrom(reports.front()) : ScreenReaderBus::None;
+    const ThroughSessionBus session =
+        sessionAddress ? throughSessionBusFrom(reports.back()) : ThroughSessionBus{};
+    const std::optional<ScreenReaderBus> throughLauncher = session.found;
     const bool namedSilent = namedFound == ScreenReaderBus::Silent;
     const bool namedAnswers = named && !namedSilent;
     // With a named bus that answers, the toolkit never asks the launcher.
@@ -203,7 +321,7 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     const bool registrySilent = namedAnswers ? namedFound == ScreenReaderBus::RegistrySilent
                                              : throughLauncher == ScreenReaderBus::RegistrySilent;
 
-    if (sessionSilent) {
+    if (session.sessionSilent) {
         check.keepFromToolkit(check.session_, noBusAddress, "the session bus does not answer");
     } else if (launcherSilent) {
         check.keepFromToolkit(check.session_, noBusAddress,
@@ -219,7 +337,7 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     }
     if (!namedAnswers && !check.session_.replaced && throughLauncher == ScreenReaderBus::Answers &&
         bridgeAsksLauncherWhenItsStatusChanges()) {
-        check.giveToolkit(check.accessibility_, launchersBus.c_str());
+        check.giveToolkit(check.accessibility_, session.launchersBus.c_str());
     }
     if (check.unresponsive_) {
         const bool screenReaderLost =
@@ -232,6 +350,7 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     return check;
 }
 
+// Written while the program has one thread: the toolkit has not started.
 void DesktopBusCheck::giveToolkit(BusVariable& bus, const char* address) {
     if (!bus.replaced) {
         bus.replaced = true;
@@ -254,26 +373,44 @@ void DesktopBusCheck::keepFromToolkit(BusVariable& bus, const char* address, con
     unresponsive_ = unresponsive_ ? *unresponsive_ + "; " + why : std::string(why);
 }
 
-void DesktopBusCheck::afterToolkitStarted() const {
-    if (!session_.replaced && !accessibility_.replaced) {
-        return;
-    }
-    // The toolkit connects to the session bus once, when first asked for it,
-    // and so does the screen-reader bridge: both now, while the toolkit still
-    // sees the environment made for it.
-    (void)QDBusConnection::sessionBus();
-    (void)QAccessible::isActive();
-    // The toolkit's own threads run now: its environment lock is taken.
+// The mail program is the one program the game starts, through the toolkit's
+// mail link, which starts the desktop's opener (xdg-open) with the game's own
+// environment. When the check changed a bus variable, a handler of the
+// toolkit's own (QDesktopServices::setUrlHandler) starts the same opener
+// with the player's values instead: a mail program given the address that
+// fails at once would lose its session bus and its screen reader, and the
+// game's environment is never written again once the toolkit runs. When
+// nothing changed, the toolkit opens the link itself, as usual.
+void DesktopBusCheck::giveStartedProgramsThePlayersBuses() const {
+    std::vector<PlayersValue> players;
     for (const BusVariable* bus : {&session_, &accessibility_}) {
-        if (!bus->replaced) {
-            continue;
-        }
-        if (bus->value) {
-            qputenv(bus->name, QByteArray::fromStdString(*bus->value));
-        } else {
-            qunsetenv(bus->name);
+        if (bus->replaced) {
+            players.push_back({QString::fromLatin1(bus->name), bus->value});
         }
     }
+    if (!players.empty()) {
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"),
+                                        new MailLinkOpener(std::move(players)), "open");
+    }
+}
+
+MailLinkOpener::MailLinkOpener(std::vector<PlayersValue> players)
+    : QObject(QCoreApplication::instance()), players_(std::move(players)) {}
+
+void MailLinkOpener::open(const QUrl& link) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const PlayersValue& variable : players_) {
+        if (variable.value) {
+            environment.insert(variable.name, QString::fromStdString(*variable.value));
+        } else {
+            environment.remove(variable.name);
+        }
+    }
+    QProcess opener;
+    opener.setProgram(QStringLiteral("xdg-open"));
+    opener.setArguments({QString::fromLatin1(link.toEncoded())});
+    opener.setProcessEnvironment(environment);
+    opener.startDetached();
 }
 
 }  // namespace desktop

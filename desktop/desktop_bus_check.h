@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QObject>
+#include <QString>
+#include <QUrl>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -12,37 +16,40 @@ namespace desktop {
 // Each of those waits 25 s for a hung service, and for ever for a bus that
 // accepts the connection and never answers.
 //
-// Before the toolkit starts, this check asks the same questions itself, all
-// within one short time. When the session bus or the accessibility launcher
-// does not answer in time, the toolkit starts without the session bus; when
-// the accessibility bus named in the environment does not, without that
-// variable; when the accessibility registry on the bus it would use does
-// not, with an accessibility bus that fails at once, which keeps its
-// screen-reader bridge off. The game then runs without the bridge unless an
-// accessibility bus and its registry answer, and one line on standard error
-// says so. When the screen reader listens and everything answers, a toolkit
-// that would ask the launcher again later is given the accessibility bus's
-// address, so that it never does.
-// Once the toolkit is up, the environment is put back as it was, for the
-// programs the game starts (the mail program): the toolkit keeps the
-// connections it made.
+// Before the toolkit starts, this check asks the same questions itself,
+// through libdbus in child processes that are killed when the time is up.
+// When the session bus or the accessibility launcher does not answer in
+// time, the toolkit starts without the session bus; when the accessibility
+// bus named in the environment does not, without that variable; when the
+// accessibility registry on the bus it would use does not, with an
+// accessibility bus that fails at once, which keeps its screen-reader bridge
+// off. The game then runs without the bridge unless an accessibility bus and
+// its registry answer, and one line on standard error says so. When the
+// screen reader listens and everything answers, a toolkit that would ask the
+// launcher again later is given the accessibility bus's address, so that it
+// never does.
+//
+// The environment is written only here, while the program has one thread,
+// and never again: the toolkit's threads read it without a lock. The
+// programs the game starts get the player's own bus variables back another
+// way (giveStartedProgramsThePlayersBuses).
 class DesktopBusCheck {
   public:
     // Everything the check may wait, in all: well under a quarter second, and
-    // far more than a working desktop needs (about a millisecond).
+    // far more than a working desktop needs (a few milliseconds).
     static constexpr std::chrono::milliseconds patience{150};
 
     static DesktopBusCheck beforeToolkitStarts(std::chrono::milliseconds within = patience);
 
-    // To be called once the application exists: lets the toolkit make its
-    // connections now, then restores the environment.
-    void afterToolkitStarted() const;
+    // To be called once the application exists. When the check changed a
+    // bus variable, mail links open with the player's own values of them.
+    void giveStartedProgramsThePlayersBuses() const;
 
     // Why the buses are kept from the toolkit, or nothing when they are not.
     const std::optional<std::string>& unresponsive() const { return unresponsive_; }
 
   private:
-    // A bus address variable, and its value before the check replaced it.
+    // A bus address variable, and the player's value of it.
     struct BusVariable {
         const char* name;
         bool replaced = false;
@@ -56,6 +63,25 @@ class DesktopBusCheck {
     std::optional<std::string> unresponsive_;
     BusVariable session_{"DBUS_SESSION_BUS_ADDRESS", false, std::nullopt};
     BusVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
+};
+
+// A bus variable as the player's session had it: nothing when unset.
+struct PlayersValue {
+    QString name;
+    std::optional<std::string> value;
+};
+
+// Opens mail links with the desktop's opener, in the game's environment with
+// the player's own bus variables put back.
+class MailLinkOpener : public QObject {
+    Q_OBJECT
+  public:
+    explicit MailLinkOpener(std::vector<PlayersValue> players);
+  public slots:
+    void open(const QUrl& link) const;
+
+  private:
+    std::vector<PlayersValue> players_;
 };
 
 }  // namespace desktop

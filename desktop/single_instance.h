@@ -3,9 +3,10 @@
 namespace desktop {
 
 // One running game per user. The lock lives in the user's own runtime
-// directory, so another user cannot trip it. It is a lock the kernel holds on
-// the file for this process, so a game that was killed leaves no lock, only
-// the file, which the next start takes over.
+// directory, so another user cannot trip it. It is the kernel's lock on a
+// file that stays where it is: the lock goes with the process however it
+// ends, so a game that was killed blocks no later start, and the file, never
+// removed, is the same for every game.
 class SingleInstance {
   public:
     SingleInstance() = default;
@@ -16,10 +17,6 @@ class SingleInstance {
     // False when another game of this user holds the lock. When no lock can be
     // made at all (no usable runtime directory) the game runs anyway.
     bool claim();
-
-    // Removes the lock file of this process's claim, if any, without the
-    // toolkit: for a game ending abruptly, from any thread.
-    static void releaseAbruptly();
 
   private:
     int lockFd_ = -1;

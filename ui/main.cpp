@@ -16,8 +16,9 @@ int playGame(int argc, char* argv[]) {
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
     QApplication app(argc, argv);
-    buses.afterToolkitStarted();
-    desktop::endCleanlyWhenDisplayIsLost(&desktop::SingleInstance::releaseAbruptly);
+    buses.giveStartedProgramsThePlayersBuses();
+    // The lock needs no clean-up: the kernel lets it go with the process.
+    desktop::endCleanlyWhenDisplayIsLost(nullptr);
     desktop::quitApplicationOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("knights-tour"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
@@ -33,7 +34,7 @@ int playGame(int argc, char* argv[]) {
     window.showCentred();
     const int status = QApplication::exec();
     // Taking the toolkit down takes milliseconds; far longer means it hangs.
-    desktop::startTeardownDeadline(2, status, &desktop::SingleInstance::releaseAbruptly);
+    desktop::startTeardownDeadline(2, status, nullptr);
     return status;
 }
 

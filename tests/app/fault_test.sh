@@ -249,16 +249,69 @@ silent_accessibility_bus() {
   says_no_screen_reader
 }
 
+# The accessibility bus the launcher names accepts connections and never
+# authenticates (its daemon stopped): the game runs without the session bus.
+launchers_bus_never_authenticates() {
+  start_xvfb
+  screen_reader_desktop
+  kill -STOP $(pgrep -P "$launcher_pid")
+  plays_and_closes
+  says_no_screen_reader
+}
+
+# When the game keeps a bus from the toolkit, the mail program it starts gets
+# the player's own bus variables all the same.
+mail_program_gets_the_players_buses() {
+  start_xvfb
+  silent_socket "$work/silent-bus"
+  black_hole org.a11y.Bus
+  mkdir "$work/bin"
+  printf '#!/bin/sh\necho "$DBUS_SESSION_BUS_ADDRESS ${AT_SPI_BUS_ADDRESS-unset}" >"%s/asked"\n' \
+    "$work" >"$work/bin/xdg-open"
+  chmod +x "$work/bin/xdg-open"
+  local row board
+  local -a rows=(
+    "$DBUS_SESSION_BUS_ADDRESS unset"
+    "$DBUS_SESSION_BUS_ADDRESS unix:path=$work/silent-bus"
+  )
+  for row in "${rows[@]}"; do
+    rm -f "$work/asked"
+    if [ "${row#* }" = unset ]; then
+      start_game game "PATH=$work/bin:$PATH"
+    else
+      start_game game "PATH=$work/bin:$PATH" "AT_SPI_BUS_ADDRESS=${row#* }"
+    fi
+    board=$(expect_board "$game")
+    says_no_screen_reader
+    click_contact_address "$board"
+    poll "$hang_bound" test -s "$work/asked" || fail "the mail link asked nothing within $hang_bound s"
+    [ "$(cat "$work/asked")" = "$row" ] ||
+      fail "the mail program was given '$(cat "$work/asked")', not '$row'"
+    kill -TERM "$game"
+    ends_at_once_alone game 0
+    rm "$work/game.status" "$work/game.pid"
+  done
+}
+
 # ends_at_once_alone NAME STATUS [RUNTIME_DIR]: the game NAME ends within the
 # hang bound with that status, leaves no process and no lock (in its runtime
-# directory, the test's own unless given) behind.
+# directory, the test's own unless given) held.
 ends_at_once_alone() {
   poll "$hang_bound" ended "$1" || fail "the game still runs $hang_bound s later"
   [ "$(status_of "$1")" -eq "$2" ] ||
     fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
   poll 5 test -z "$(game_processes)" ||
     fail "processes left behind: $(game_processes | xargs -r ps -o pid=,args= -p)"
-  [ ! -e "${3:-$XDG_RUNTIME_DIR}/knights-tour.lock" ] || fail "the game left its lock behind"
+  ! lock_held "${3:-$XDG_RUNTIME_DIR}" || fail "the game left its lock held"
+}
+
+# lock_held [RUNTIME_DIR]: whether a process holds the kernel's lock on the
+# game's lock file (in the test's runtime directory unless given), which stays
+# where it is. Read from /proc/locks: taking the lock to see would make a game
+# starting meanwhile refuse to run.
+lock_held() {
+  local lock=${1:-$XDG_RUNTIME_DIR}/knights-tour.lock
+  [ -e "$lock" ] && grep -q "FLOCK .* [0-9a-f]*:[0-9a-f]*:$(stat -c %i "$lock") " /proc/locks
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
@@ -322,7 +375,7 @@ start_weston() {
 }
 
 # The game has built its window (it takes its lock just before showing it).
-window_built() { test -e "$XDG_RUNTIME_DIR/knights-tour.lock"; }
+window_built() { lock_held; }
 
 # idle PID: every thread of the process waits, as they all do once the window
 # is up and the event loop has nothing left to do. (A thread's name, in
@@ -338,7 +391,7 @@ idle() {
 # its lock, in the test's runtime directory unless given) and its event loop
 # waits.
 window_up() {
-  poll "$hang_bound" test -e "${2:-$XDG_RUNTIME_DIR}/knights-tour.lock" ||
+  poll "$hang_bound" lock_held "${2:-$XDG_RUNTIME_DIR}" ||
     fail "$1 took no lock within $hang_bound s: $(cat "$work/$1.err")"
   poll "$hang_bound" idle "$(cat "$work/$1.pid")" || fail "$1 did not settle within $hang_bound s"
 }

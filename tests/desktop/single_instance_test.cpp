@@ -17,7 +17,7 @@ class SingleInstanceTest : public QObject {
     void cleanup() { QFile::remove(lockPath()); }
 
     // The lock is the kernel's on an open file, so a second claim fails even
-    // from the same process; the first one's end removes the file and frees it.
+    // from the same process; the first one's end frees it and leaves the file.
     void aSecondClaimIsRefusedUntilTheFirstEnds() {
         auto first = std::make_unique<desktop::SingleInstance>();
         QVERIFY(first->claim());
@@ -25,7 +25,7 @@ class SingleInstanceTest : public QObject {
         desktop::SingleInstance second;
         QVERIFY(!second.claim());
         first.reset();
-        QVERIFY(!QFile::exists(lockPath()));
+        QVERIFY(QFile::exists(lockPath()));
         desktop::SingleInstance third;
         QVERIFY(third.claim());
     }
@@ -38,19 +38,6 @@ class SingleInstanceTest : public QObject {
         leftover.close();
         desktop::SingleInstance game;
         QVERIFY(game.claim());
-    }
-
-    // Should the file be replaced while a game holds its lock, the game ends
-    // without removing the file that is now another's.
-    void aReplacedFileIsLeftToItsNewOwner() {
-        auto game = std::make_unique<desktop::SingleInstance>();
-        QVERIFY(game->claim());
-        QVERIFY(QFile::remove(lockPath()));
-        QFile other(lockPath());
-        QVERIFY(other.open(QIODevice::WriteOnly));
-        other.close();
-        game.reset();
-        QVERIFY(QFile::exists(lockPath()));
     }
 
   private:
