@@ -8,20 +8,15 @@ namespace desktop {
 namespace {
 
 volatile std::sig_atomic_t statusToLeaveWith = 0;
-void (*cleanUpBeforeLeaving)() = nullptr;
 
 void leaveNow(int) {
-    if (cleanUpBeforeLeaving != nullptr) {
-        cleanUpBeforeLeaving();
-    }
     ::_exit(statusToLeaveWith);
 }
 
 }  // namespace
 
-void startTeardownDeadline(unsigned seconds, int status, void (*cleanUp)()) {
+void startTeardownDeadline(unsigned seconds, int status) {
     statusToLeaveWith = status;
-    cleanUpBeforeLeaving = cleanUp;
     struct sigaction action {};
     action.sa_handler = leaveNow;
     sigemptyset(&action.sa_mask);

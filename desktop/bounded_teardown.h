@@ -8,10 +8,9 @@ namespace desktop {
 // the main thread began, is joined by the main thread, which will never
 // finish that read. The game has nothing left to save by then, so it does
 // not wait long: call startTeardownDeadline as the event loop returns; if
-// teardownFinished is not called within the seconds given, the clean-up runs
-// (it must be safe in a signal handler: no toolkit calls) and the program
-// leaves with the status.
-void startTeardownDeadline(unsigned seconds, int status, void (*cleanUp)());
+// teardownFinished is not called within the seconds given, the program leaves
+// with the status.
+void startTeardownDeadline(unsigned seconds, int status);
 
 // The toolkit is down: whatever follows (the leak checker of a sanitizer
 // build, say) may take its time.

@@ -34,7 +34,7 @@ int playGame(int argc, char* argv[]) {
     window.showCentred();
     const int status = QApplication::exec();
     // Taking the toolkit down takes milliseconds; far longer means it hangs.
-    desktop::startTeardownDeadline(2, status, nullptr);
+    desktop::startTeardownDeadline(2, status);
     return status;
 }
 
