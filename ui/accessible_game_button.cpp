@@ -79,23 +79,29 @@ class AccessibleGameButton : public QAccessibleWidget {
 
 // Tells assistive technology when a dialog opens over the button's window or
 // closes, as the toolkit tells it when a window is disabled or enabled: Qt
-// passes the window's blocked and unblocked events down to every child.
+// passes the window's blocked and unblocked events down to every child. A
+// button disabled of its own does not change, so it says nothing.
 class AvailabilityAnnouncer : public QObject {
   public:
-    explicit AvailabilityAnnouncer(QWidget* button) : QObject(button) {
+    explicit AvailabilityAnnouncer(QWidget* button) : QObject(button), button_(button) {
         button->installEventFilter(this);
     }
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool blockedOrUnblocked =
+            event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked;
+        if (blockedOrUnblocked && button_->isEnabled()) {
             QAccessible::State changed;
             changed.disabled = true;
-            QAccessibleStateChangeEvent announcement(watched, changed);
+            QAccessibleStateChangeEvent announcement(button_, changed);
             QAccessible::updateAccessibility(&announcement);
         }
         return false;
     }
+
+  private:
+    QWidget* button_;
 };
 
 }  // namespace

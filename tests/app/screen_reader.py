@@ -266,6 +266,8 @@ def refused(app, board, dialog_title, heard):
     for node in (square(board, (1, 1)), reset_button(app)):
         wait_for("%r to read unavailable" % node.name, lambda: not available(node))
         wait_for("%r to announce it" % node.name, lambda: (node.name, False) in heard)
+    if [name for name, _ in heard if name == SQUARE.format(1, 2)]:
+        raise Fault("a square that was not available announced a change")
 
     # Each is pressed if it offers the action at all; either way nothing may
     # come of it.
