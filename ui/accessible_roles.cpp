@@ -2,16 +2,17 @@
 
 #include <QAccessibleWidget>
 
+#include "accessible_game_button.h"
 #include "dialog_window.h"
 #include "victory_dialog.h"
 
 namespace ui {
 namespace {
 
-QAccessibleInterface* dialogInterface(const QString&, QObject* object) {
+QAccessibleInterface* ownInterface(const QString&, QObject* object) {
     auto* dialog = qobject_cast<DialogWindow*>(object);
     if (dialog == nullptr) {
-        return nullptr;
+        return accessibleGameButton(object);
     }
     const bool victory = qobject_cast<VictoryDialog*>(dialog) != nullptr;
     return new QAccessibleWidget(dialog, victory ? QAccessible::AlertMessage : QAccessible::Dialog);
@@ -19,9 +20,9 @@ QAccessibleInterface* dialogInterface(const QString&, QObject* object) {
 
 }  // namespace
 
-void useAccessibleDialogRoles() {
+void useOwnAccessibleInterfaces() {
     static const bool installed = [] {
-        QAccessible::installFactory(dialogInterface);
+        QAccessible::installFactory(ownInterface);
         return true;
     }();
     (void)installed;

@@ -25,7 +25,7 @@ DialogWindow::DialogWindow(const QString& name, const QString& title, QSize clie
     setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_QuitOnClose, false);
     setEnabled(false);  // a dialog is enabled only while it is shown
-    useAccessibleDialogRoles();
+    useOwnAccessibleInterfaces();
 }
 
 // Focus marks show in every window once the player has used Tab in one, until

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "accessible_roles.h"
 #include "button_pictures.h"
 #include "system_colours.h"
 
@@ -26,6 +27,7 @@ GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidge
     setFocusPolicy(Qt::TabFocus);
     // It fills all of itself, so the toolkit need not paint what lies under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    useOwnAccessibleInterfaces();
 }
 
 void GraphicalButton::setBackColour(options::SystemColour colour) {

@@ -10,7 +10,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi
+from gi.repository import Atspi, GLib
 
 SQUARE = "Клетка: ряд {}, столбец {}"
 KNIGHT = "конь"
@@ -47,6 +47,8 @@ def wait_for(what, condition, seconds=10):
         if time.monotonic() > deadline:
             raise Fault("waited %d s for %s" % (seconds, what))
         time.sleep(0.05)
+        while GLib.MainContext.default().iteration(False):  # events listened for
+            pass
 
 
 def application(pid):
@@ -97,6 +99,27 @@ def showing_windows(app):
         except Exception:
             pass
     return [window for window, _ in found]
+
+
+def available(node):
+    """Reads as a screen reader reads an enabled control."""
+    state = states(node)
+    return state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
+
+
+def sensitivity_changes():
+    """The game's announcements from now on that a control became sensitive
+    (True) or insensitive (False), as (name, sensitive); a screen reader that
+    keeps the states it has read learns of a change only so."""
+    heard = []
+    listener = Atspi.EventListener.new(
+        lambda event: heard.append((event.source.name, bool(event.detail1))))
+    listener.register("object:state-changed:sensitive")
+    return heard, listener  # keep the listener, or it stops listening
+
+
+def reset_button(app):
+    return [n for n in descendants(main_window(app)) if n.name == "Сброс"][0]
 
 
 def window_named(app, name):
@@ -226,17 +249,25 @@ def check_whole_tour(pid):
     wait_for("the victory dialog to go", lambda: window_named(app, "Победа!!!") is None)
     # The main window takes presses again: the final square offers nothing
     # new, but Reset brings the knight back to the start.
-    press([n for n in descendants(main_window(app)) if n.name == "Сброс"][0])
+    press(reset_button(app))
     await_description(square(board, (1, 1)), KNIGHT, "the start square after Reset")
     print("OK closes it and the board takes presses again")
 
 
-def refused(app, board, dialog_title):
+def refused(app, board, dialog_title, heard):
     """With the dialog open, presses on a square and on every menu command
     change nothing."""
     dialog = wait_for("the dialog %r" % dialog_title, lambda: window_named(app, dialog_title))
     if dialog.getRole() != pyatspi.ROLE_DIALOG:
         raise Fault("%r is announced as %s" % (dialog_title, dialog.getRoleName()))
+
+    # The squares and Reset read as unavailable, as a disabled window's do,
+    # and say so when it changes.
+    for node in (square(board, (1, 1)), reset_button(app)):
+        wait_for("%r to read unavailable" % node.name, lambda: not available(node))
+        wait_for("%r to announce it" % node.name, lambda: (node.name, False) in heard)
+    if [name for name, _ in heard if name == SQUARE.format(1, 2)]:
+        raise Fault("a square that was not available announced a change")
 
     # Each is pressed if it offers the action at all; either way nothing may
     # come of it.
@@ -263,8 +294,9 @@ def check_dialog_blocks(pid, dialog_title):
     app = application(pid)
     board = squares(app)
     command = {"О программе": "О программе", "Правила игры.": "Правила"}[dialog_title]
+    heard, _listener = sensitivity_changes()
     press(menu_item(app, (), command))
-    refused(app, board, dialog_title)
+    refused(app, board, dialog_title, heard)
     print("READY", flush=True)  # the test now tries the close boxes, then closes the dialog
     try:
         wait_for("the dialog to be closed", lambda: window_named(app, dialog_title) is None, 30)
@@ -272,6 +304,9 @@ def check_dialog_blocks(pid, dialog_title):
         raise Fault("%r still shows; windows: %s" % (dialog_title, [
             (w.name, w.getRoleName(), str(states(w).getStates())) for w in showing_windows(app)]))
 
+    for node in (square(board, (1, 1)), reset_button(app)):
+        wait_for("%r to read available" % node.name, lambda: available(node))
+        wait_for("%r to announce it" % node.name, lambda: (node.name, True) in heard)
     press(square(board, (1, 1)))
     await_description(square(board, (2, 3)), OFFERED, "the knight's target once the dialog is closed")
     colour = menu_item(app, MENUS["colour"], "Цвет 2")

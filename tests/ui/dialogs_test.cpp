@@ -143,45 +143,75 @@ void DialogsTest::mainWindowKeepsItsLookAndFocus() {
 
 // A screen reader presses buttons and menu commands through their accessible
 // actions, which the dialog's modality does not stop: the game refuses them.
+namespace {
+
+QAccessibleInterface* menuBarItem(QMenuBar* bar, const QString& name) {
+    QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
+    for (int i = 0; i < menuBar->childCount(); ++i) {
+        if (menuBar->child(i)->text(QAccessible::Name) == name) {
+            return menuBar->child(i);
+        }
+    }
+    return nullptr;
+}
+
+// Paints of one widget, counted.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+}  // namespace
+
+// While a dialog is open a screen reader finds the square and Reset
+// unavailable, as it finds a disabled window's buttons: no actions to offer,
+// and a press sent anyway neither clicks nor draws the button pressed in.
 void DialogsTest::screenReaderPressesRefusedWhileADialogIsOpen() {
     auto game = uitest::startGame();
     uitest::clickSquare(*game, 1);  // square 13 is offered
-    QMenuBar* bar = game->menuBar();
-    const auto press = [&](QObject* target, const QString& name) {
-        QAccessibleInterface* accessible =
-            target != nullptr ? QAccessible::queryAccessibleInterface(target) : nullptr;
-        if (accessible == nullptr) {  // a menu item, found by its name
-            QAccessibleInterface* menuBar = QAccessible::queryAccessibleInterface(bar);
-            for (int i = 0; i < menuBar->childCount(); ++i) {
-                if (menuBar->child(i)->text(QAccessible::Name) == name) {
-                    accessible = menuBar->child(i);
-                }
-            }
-        }
-        QVERIFY2(accessible != nullptr && accessible->actionInterface() != nullptr,
-                 qPrintable(name));
-        QVERIFY2(accessible->actionInterface()->actionNames().contains(
-                     QAccessibleActionInterface::pressAction()),
-                 qPrintable(name));
-        accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    };
     QWidget* reset = game->findChild<QWidget*>(QStringLiteral("reset"));
+    const std::pair<QAbstractButton*, QString> buttons[] = {
+        {game->square(13), QStringLiteral("square 13")},
+        {qobject_cast<QAbstractButton*>(reset), QStringLiteral("Сброс")}};
+    const QString press = QAccessibleActionInterface::pressAction();
 
     clickCommand(*game, "about");
     QWidget* dialog = QApplication::activeModalWidget();
     QVERIFY(dialog != nullptr);
     QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
-    press(game->square(13), QStringLiteral("square 13"));
-    press(reset, QStringLiteral("Сброс"));
-    press(nullptr, QStringLiteral("Правила"));
-    QTest::qWait(300);  // a pressed button clicks 100 ms later
+    for (const auto& [button, name] : buttons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY2(accessible->state().disabled, qPrintable(name));
+        QVERIFY2(accessible->actionInterface()->actionNames().isEmpty(), qPrintable(name));
+        QTest::qWait(20);  // whatever was due to be drawn is drawn
+        PaintCounter paints(button);
+        accessible->actionInterface()->doAction(press);
+        QVERIFY2(!button->isDown(), qPrintable(name));
+        QTest::qWait(300);  // a pressed button clicks 100 ms later
+        QVERIFY2(!button->isDown(), qPrintable(name));
+        QCOMPARE(paints.paints, 0);
+    }
+    menuBarItem(game->menuBar(), QStringLiteral("Правила"))->actionInterface()->doAction(press);
     QCOMPARE(game->tour().moveCount(), 1);
     QVERIFY(game->tour().square(13).clickable);  // no Reset either
     QCOMPARE(dialogsNamed(*game, QStringLiteral("rulesDialog")).size(), 0);
     QCOMPARE(QApplication::activeModalWidget(), dialog);
 
     QVERIFY(dialog->close());
-    press(game->square(13), QStringLiteral("square 13"));
+    for (const auto& [button, name] : buttons) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
+        QVERIFY2(!accessible->state().disabled, qPrintable(name));
+        QCOMPARE(accessible->actionInterface()->actionNames(),
+                 QStringList({press, QAccessibleActionInterface::setFocusAction()}));
+    }
+    QAccessible::queryAccessibleInterface(game->square(13))->actionInterface()->doAction(press);
     QVERIFY(QTest::qWaitFor([&] { return game->tour().moveCount() == 2; }));
 }
 
