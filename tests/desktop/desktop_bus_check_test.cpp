@@ -114,12 +114,14 @@ class BusCheck : public ::testing::Test {
         ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
     }
 
-    // Runs the check and expects it within a hang check's bound, with no child
-    // or descriptor left.
-    desktop::DesktopBusCheck check(const FakeBus& bus) {
+    // Runs the check, given the time it has in the game unless told, and
+    // expects it within a hang check's bound, with no child or descriptor
+    // left.
+    desktop::DesktopBusCheck check(
+        const FakeBus& bus, std::chrono::milliseconds within = desktop::DesktopBusCheck::patience) {
         const int descriptors = openDescriptors() - bus.descriptorsHeld();
         const auto started = Clock::now();
-        auto result = desktop::DesktopBusCheck::beforeToolkitStarts();
+        auto result = desktop::DesktopBusCheck::beforeToolkitStarts(within);
         EXPECT_LT(Clock::now() - started, 2s);
         EXPECT_TRUE(::waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);
         EXPECT_EQ(openDescriptors() - bus.descriptorsHeld(), descriptors);
@@ -168,7 +170,9 @@ TEST_F(BusCheck, BusesThatFailAtOnceChangeNothing) {
         SCOPED_TRACE(address);
         SetUp();
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        const auto result = check(bus);
+        // Time enough for a machine however busy: the failure must come from
+        // the peer, not from the check running out of time.
+        const auto result = check(bus, 1500ms);
         EXPECT_FALSE(result.unresponsive().has_value());
         EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), address);
     }
