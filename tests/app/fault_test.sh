@@ -374,6 +374,14 @@ start_weston() {
     fail "Weston did not start: $(cat "$work/weston.log")"
 }
 
+# kill_weston: the compositor goes away at once. The clients it started of
+# its own (its shell and keyboard) are helpers too: orphaned, they end in
+# their own time, which on a busy machine can outlast the game's.
+kill_weston() {
+  helpers+=($(pgrep -P "$weston_pid"))
+  kill -9 "$weston_pid"
+}
+
 # The game has built its window (it takes its lock just before showing it).
 window_built() { lock_held; }
 
@@ -400,7 +408,7 @@ compositor_goes_away() {
   start_weston
   start_game game
   window_up game
-  kill -9 "$weston_pid"
+  kill_weston
   ends_at_once_alone game 1
   says_display_went
 }
@@ -455,7 +463,7 @@ display_loss_said_once() {
   for round in $(seq 15); do
     start_weston
     games_on_one_display "$games" "WAYLAND_DISPLAY=$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"
-    kill -9 "$weston_pid"
+    kill_weston
     each_said_once_alone "compositor, round $round" "$games"
     rm "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY"*
   done
