@@ -161,17 +161,25 @@ constexpr char noScreenReaderBus = 'n';
 constexpr char screenReaderBusConnected = 'b';
 constexpr char registryAnswers = 'a';
 
+// Connects to the bus, then says whether it answered its Hello (connected)
+// or failed at once (failed).
+DBusConnection* connectAndSay(const std::string& address, const ChildReport& report, char connected,
+                              char failed) {
+    DBusConnection* bus = connectTo(address);
+    report.say(std::string(1, bus != nullptr ? connected : failed));
+    return bus;
+}
+
 // The toolkit's screen-reader bridge registers the game with the registry on
 // the accessibility bus, waiting 25 s for each of several answers. Asked here
 // only whether it is alive, which registers nothing: a registry not running
 // yet is left to be started for the toolkit, as it would be.
 void askScreenReaderBus(const std::string& address, const ChildReport& report) {
-    DBusConnection* accessibility = connectTo(address);
+    DBusConnection* accessibility =
+        connectAndSay(address, report, screenReaderBusConnected, noScreenReaderBus);
     if (accessibility == nullptr) {
-        report.say(std::string(1, noScreenReaderBus));
         return;
     }
-    report.say(std::string(1, screenReaderBusConnected));
     const char* registry = "org.a11y.atspi.Registry";
     if (isTrue(ask(accessibility, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                    "org.freedesktop.DBus", "NameHasOwner", {registry}))) {
@@ -190,12 +198,10 @@ std::optional<Value> accessibilityStatus(DBusConnection* session, const char* pr
 // bus, in its order: is the launcher there, may a screen reader listen, where
 // is the accessibility bus; then it connects to that bus.
 void askThroughSessionBus(const std::string& address, const ChildReport& report) {
-    DBusConnection* session = connectTo(address);
+    DBusConnection* session = connectAndSay(address, report, sessionAnswers, sessionFailsAtOnce);
     if (session == nullptr) {
-        report.say(std::string(1, sessionFailsAtOnce));
         return;
     }
-    report.say(std::string(1, sessionAnswers));
     const std::string none(1, noScreenReaderBus);
     if (!isTrue(ask(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                     "org.freedesktop.DBus", "NameHasOwner", {"org.a11y.Bus"}))) {
