@@ -55,6 +55,10 @@ poll() {
 }
 
 start_xvfb() {
+  # A server started before in the same test wrote its number here: gone
+  # first, so that the wait below reads this one's, not the old number the
+  # new server's redirection is about to empty.
+  rm -f "$work/display"
   # -noreset: the server would otherwise reset, and refuse connections for a
   # moment, each time its last client (a game) goes.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
