@@ -3,21 +3,18 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QObject>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
-#include <QUrl>
 #include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <variant>
+#include <vector>
 
 #include "child_reports.h"
+#include "mail_link_opener.h"
 
 namespace desktop {
 namespace {
@@ -398,25 +395,6 @@ void DesktopBusCheck::giveStartedProgramsThePlayersBuses() const {
         QDesktopServices::setUrlHandler(QStringLiteral("mailto"),
                                         new MailLinkOpener(std::move(players)), "open");
     }
-}
-
-MailLinkOpener::MailLinkOpener(std::vector<PlayersValue> players)
-    : QObject(QCoreApplication::instance()), players_(std::move(players)) {}
-
-void MailLinkOpener::open(const QUrl& link) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const PlayersValue& variable : players_) {
-        if (variable.value) {
-            environment.insert(variable.name, QString::fromStdString(*variable.value));
-        } else {
-            environment.remove(variable.name);
-        }
-    }
-    QProcess opener;
-    opener.setProgram(QStringLiteral("xdg-open"));
-    opener.setArguments({QString::fromLatin1(link.toEncoded())});
-    opener.setProcessEnvironment(environment);
-    opener.startDetached();
 }
 
 }  // namespace desktop

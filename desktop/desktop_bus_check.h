@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <QUrl>
 #include <chrono>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace desktop {
 
@@ -63,25 +59,6 @@ class DesktopBusCheck {
     std::optional<std::string> unresponsive_;
     BusVariable session_{"DBUS_SESSION_BUS_ADDRESS", false, std::nullopt};
     BusVariable accessibility_{"AT_SPI_BUS_ADDRESS", false, std::nullopt};
-};
-
-// A bus variable as the player's session had it: nothing when unset.
-struct PlayersValue {
-    QString name;
-    std::optional<std::string> value;
-};
-
-// Opens mail links with the desktop's opener, in the game's environment with
-// the player's own bus variables put back.
-class MailLinkOpener : public QObject {
-    Q_OBJECT
-  public:
-    explicit MailLinkOpener(std::vector<PlayersValue> players);
-  public slots:
-    void open(const QUrl& link) const;
-
-  private:
-    std::vector<PlayersValue> players_;
 };
 
 }  // namespace desktop
