@@ -84,8 +84,16 @@ build_preset() {
     cmake --preset "$preset"
   fi
   if [ $# -gt 0 ]; then
-    cmake --build --preset "$preset" --target "$@"
+    give_way cmake --build --preset "$preset" --target "$@"
   else
-    cmake --build --preset "$preset"
+    give_way cmake --build --preset "$preset"
   fi
+}
+
+# give_way COMMAND...: runs a long compile at a low priority, so that what
+# else runs on the machine keeps its pace: the player's desktop, and a game
+# under test elsewhere, which has 150 ms in all to hear its desktop's
+# services answer and, starved by compilers, loses its screen reader.
+give_way() {
+  nice -n 10 "$@"
 }
