@@ -171,7 +171,8 @@ stops_mid_game() {
   local board
   start_game game
   board=$(expect_board "$game")
-  poll "$hang_bound" on_accessibility_bus "$game" || fail "the game is not on the accessibility bus"
+  poll "$hang_bound" on_accessibility_bus "$game" ||
+    fail "the game is not on the accessibility bus$(stderr_note "$game")"
   # Once on that bus, the bridge registers the game with the registry, waiting
   # for its answers on the game's own thread: a click answered after that
   # shows the registering done, so that the stop comes mid-game, not
@@ -206,7 +207,8 @@ launcher_stops_after_a_status_change() {
   local board
   start_game game
   board=$(expect_board "$game")
-  poll "$hang_bound" on_accessibility_bus "$game" || fail "the game is not on the accessibility bus"
+  poll "$hang_bound" on_accessibility_bus "$game" ||
+    fail "the game is not on the accessibility bus$(stderr_note "$game")"
   kill -STOP "$game"
   switch_screen_reader false
   switch_screen_reader true

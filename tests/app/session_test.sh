@@ -55,7 +55,8 @@ reader_ready_or_done() { grep -q '^READY' "$work/$1.log" || test -s "$work/$1.do
 expect_reader() {
   poll 170 test -s "$work/$1.done" || fail "$1: the screen reader does not end"
   cat "$work/$1.log"
-  [ "$(cat "$work/$1.done")" -eq 0 ] || fail "$1: the screen reader failed (see above)"
+  [ "$(cat "$work/$1.done")" -eq 0 ] ||
+    fail "$1: the screen reader failed (see above); the games said: $(cat "$work"/*.err)"
 }
 
 # A whole tour pressed square by square ends in the victory dialog, announced
