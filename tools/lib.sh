@@ -97,3 +97,25 @@ build_preset() {
 give_way() {
   nice -n 10 "$@"
 }
+
+# one_test_run_at_a_time COMMAND...: runs a test run once no other is running
+# on this machine. Side by side (CI's three Debian parts, each fresh root
+# binding the machine's /dev, and so its /dev/shm) their games starve each
+# other: each has 150 ms in all to hear its desktop's services, and under the
+# sanitizers on a busy machine misses it. The tests themselves do not hold
+# the lock, so that nothing they leave behind can keep it.
+one_test_run_at_a_time() {
+  local lock=/dev/shm/knights-tour-tests.lock
+  [ -e "$lock" ] || (umask 0 && : >"$lock") 2>/dev/null || true
+  if [ ! -r "$lock" ]; then
+    "$@"
+    return
+  fi
+  {
+    flock -n 9 || {
+      echo "== waiting for another test run on this machine to end"
+      flock 9
+    }
+    "$@" 9<&-
+  } 9<"$lock"
+}

@@ -59,14 +59,15 @@ TEST(ChildReports, TasksThatEndAreHeardWhole) {
 // The hung child and the quick one side by side: the quick one is heard at
 // once, the hung one's words before the deadline count, and the call returns
 // at the deadline (far sooner than the hang check's bound) with both
-// children killed, reaped and their pipes closed.
+// children killed, reaped and their pipes closed. The deadline leaves a busy
+// machine time to run both children at all.
 TEST(ChildReports, AHungTaskIsKilledAtTheDeadlineLeavingNothing) {
     const int descriptors = openDescriptors();
     const auto started = Clock::now();
     const auto reports = reportsWithin(
         {saysThenHangs("hung"), [](const ChildReport& report) { report.say("quick"); }},
-        started + 100ms);
-    EXPECT_GE(Clock::now() - started, 100ms);
+        started + 1s);
+    EXPECT_GE(Clock::now() - started, 1s);
     EXPECT_LT(Clock::now() - started, 5s);
     ASSERT_EQ(reports.size(), 2U);
     EXPECT_EQ(reports[1], "quick");

@@ -152,7 +152,9 @@ TEST_F(BusCheck, ABusThatNeverGetsToAnswerIsKeptFromTheToolkit) {
             SetUp();
             const FakeBus bus(peer);
             ::setenv(row.variable, bus.address().c_str(), 1);
-            const auto result = check(bus);
+            // A peer that lets the client in must see it begin, however busy
+            // the machine: the check is given more than the game's time.
+            const auto result = check(bus, 1000ms);
             EXPECT_EQ(bus.clientBegan(), peer == Peer::AuthenticatesThenSilent);
             ASSERT_TRUE(result.unresponsive().has_value());
             EXPECT_EQ(*result.unresponsive(), row.why);
