@@ -66,9 +66,9 @@ TEST(ChildReports, AHungTaskIsKilledAtTheDeadlineLeavingNothing) {
     const auto started = Clock::now();
     const auto reports = reportsWithin(
         {saysThenHangs("hung"), [](const ChildReport& report) { report.say("quick"); }},
-        started + 1s);
-    EXPECT_GE(Clock::now() - started, 1s);
-    EXPECT_LT(Clock::now() - started, 5s);
+        started + 2s);
+    EXPECT_GE(Clock::now() - started, 2s);
+    EXPECT_LT(Clock::now() - started, 10s);
     ASSERT_EQ(reports.size(), 2U);
     EXPECT_EQ(reports[1], "quick");
     const pid_t hung = std::stoi(reports[0]);

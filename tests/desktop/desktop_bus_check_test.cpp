@@ -45,6 +45,13 @@ class FakeBus {
         EXPECT_EQ(::listen(listener_, 16), 0);
         if (peer != Peer::NeverSpeaks) {
             server_ = std::thread([this, peer] { serve(peer); });
+            // The check forks its children next. A thread still in its own
+            // start-up then may hold a lock of the sanitizers' allocator,
+            // which a child would wait for for ever; at its accept it holds
+            // none.
+            while (!serving_) {
+                std::this_thread::yield();
+            }
         }
     }
     ~FakeBus() {
@@ -63,6 +70,7 @@ class FakeBus {
 
   private:
     void serve(Peer peer) {
+        serving_ = true;
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0) {
             return;
@@ -103,6 +111,7 @@ class FakeBus {
     std::thread server_;
     std::atomic<int> held_ = 0;
     std::atomic<bool> began_ = false;
+    std::atomic<bool> serving_ = false;
 };
 
 // The bus variables as a row sets them, put back after it.
