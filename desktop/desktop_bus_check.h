@@ -32,8 +32,9 @@ namespace desktop {
 class DesktopBusCheck {
   public:
     // Everything the check may wait, in all: well under a quarter second, and
-    // far more than a working desktop needs (a few milliseconds).
-    static constexpr std::chrono::milliseconds patience{150};
+    // far more than a working desktop needs (a few milliseconds). The
+    // sanitizers' unoptimised build waits longer (see desktop/CMakeLists.txt).
+    static constexpr std::chrono::milliseconds patience{KT_BUS_CHECK_PATIENCE_MS};
 
     static DesktopBusCheck beforeToolkitStarts(std::chrono::milliseconds within = patience);
 
