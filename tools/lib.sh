@@ -103,7 +103,8 @@ give_way() {
 # binding the machine's /dev, and so its /dev/shm) their games starve each
 # other: each has 150 ms in all to hear its desktop's services, and under the
 # sanitizers on a busy machine misses it. The tests themselves do not hold
-# the lock, so that nothing they leave behind can keep it.
+# the lock, so that nothing they leave behind can keep it; and a run that
+# holds it for longer than a whole CI run could is not waited for.
 one_test_run_at_a_time() {
   local lock=/dev/shm/knights-tour-tests.lock
   [ -e "$lock" ] || (umask 0 && : >"$lock") 2>/dev/null || true
@@ -114,7 +115,7 @@ one_test_run_at_a_time() {
   {
     flock -n 9 || {
       echo "== waiting for another test run on this machine to end"
-      flock 9
+      flock -w 3600 9 || echo "== it still runs after an hour; going on beside it"
     }
     "$@" 9<&-
   } 9<"$lock"
