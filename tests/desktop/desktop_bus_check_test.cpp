@@ -123,11 +123,9 @@ class BusCheck : public ::testing::Test {
         ::setenv("XDG_RUNTIME_DIR", "/nonexistent", 1);
     }
 
-    // Runs the check, given the time it has in the game unless told, and
-    // expects it within a hang check's bound, with no child or descriptor
-    // left.
-    desktop::DesktopBusCheck check(
-        const FakeBus& bus, std::chrono::milliseconds within = desktop::DesktopBusCheck::patience) {
+    // Runs the check, given that time, and expects it within a hang check's
+    // bound, with no child or descriptor left.
+    desktop::DesktopBusCheck check(const FakeBus& bus, std::chrono::milliseconds within) {
         const int descriptors = openDescriptors() - bus.descriptorsHeld();
         const auto started = Clock::now();
         auto result = desktop::DesktopBusCheck::beforeToolkitStarts(within);
