@@ -364,18 +364,6 @@ platform_plugin_cannot_load() {
   expect_board "$game" >/dev/null
 }
 
-# A headless Weston of the test's own; its pid goes to weston_pid.
-start_weston() {
-  unset DISPLAY
-  export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
-  env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-  weston_pid=$!
-  helpers+=("$weston_pid")
-  poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
-    fail "Weston did not start: $(cat "$work/weston.log")"
-}
-
 # kill_weston: the compositor goes away at once. The clients it started of
 # its own (its shell and keyboard) are helpers too: orphaned, they end in
 # their own time, which on a busy machine can outlast the game's.

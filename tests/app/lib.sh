@@ -34,7 +34,7 @@ fail() {
 
 cleanup() {
   local pid
-  for pid in "${started[@]}"; do
+  for pid in "${started[@]}" "${helpers[@]}"; do
     kill -9 "$pid" 2>/dev/null || true
   done
   # Ended gently, the X server removes its socket.
@@ -87,6 +87,19 @@ start_game() {
   poll 10 test -s "$work/$name.pid" || fail "$name: no pid"
   printf -v "$name" '%s' "$(cat "$work/$name.pid")"
   started+=("${!name}")
+}
+
+# start_weston: a headless Weston of the test's own, named by WAYLAND_DISPLAY
+# and chosen by the toolkit; its pid goes to weston_pid.
+start_weston() {
+  unset DISPLAY
+  export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
+  env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+  weston_pid=$!
+  helpers+=("$weston_pid")
+  poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "Weston did not start: $(cat "$work/weston.log")"
 }
 
 running() { kill -0 "$1" 2>/dev/null; }

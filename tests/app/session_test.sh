@@ -125,12 +125,7 @@ a11y_option_states() {
 # for here: the headless compositor has no input device to click the close
 # box with, and Wayland lets no other client close a window.
 wayland_session() {
-  unset DISPLAY
-  export WAYLAND_DISPLAY="kt-wayland-$$" QT_QPA_PLATFORM=wayland
-  env "$mark" weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-  poll 20 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
-    fail "Weston did not start: $(cat "$work/weston.log")"
+  start_weston
   start_accessibility_bus
 
   start_game first
