@@ -5,8 +5,7 @@
 
 namespace desktop {
 
-// How far the questions to one bus got before its child ended or was killed,
-// as the child says it: one character a step.
+// How far the questions to a bus got before its child ended or was killed.
 enum class Reached : char {
     Unchecked = '-',    // its child could not be started
     Nothing = '0',      // neither the connection nor its Hello answered in time
@@ -22,9 +21,8 @@ struct BusesLearned {
     std::string launchersBus;           // where the launcher says a screen reader listens
     Reached launchersBusReached = Reached::Nothing;
     std::string whyUnchecked;  // why a child could not be started
-    // From Qt 6.8 on, a screen-reader bridge that found its bus through the
-    // launcher asks the launcher again, waiting 25 s a question, whenever the
-    // launcher says its status changed.
+    // From Qt 6.8, a bridge that found its bus through the launcher asks it
+    // again, 25 s a question, whenever the launcher's status changes.
     bool toolkitAsksLauncherAgain = false;
 };
 
@@ -37,9 +35,8 @@ struct BusVerdicts {
 };
 
 // Keeps the toolkit from every bus or service that did not answer in time, or
-// could not be asked, so that it never waits for one: the window comes up at
-// once, the game plays with mouse and keyboard, and the line says whether a
-// screen reader can follow. No I/O: what the children learned is all it reads.
+// could not be asked, so that the window comes up at once and plays with mouse
+// and keyboard; the line says whether a screen reader can follow. No I/O.
 BusVerdicts busVerdicts(const BusesLearned& learned);
 
 }  // namespace desktop

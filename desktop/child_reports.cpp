@@ -35,9 +35,9 @@ std::string whyNotToFork() {
     text[n > 0 ? n : 0] = '\0';
     const char* threads = std::strstr(text, "\nThreads:");
     const int count = threads != nullptr ? std::atoi(threads + std::strlen("\nThreads:")) : 0;
-    return count == 1 ? std::string()
-                      : "the program may fork with one thread only, and it runs " +
-                            (count > 0 ? std::to_string(count) : "an unknown number");
+    return count == 1
+               ? std::string()
+               : "the program may fork with one thread only, and it runs " + std::to_string(count);
 }
 
 // In the child: a logout's signals end it as they would have before the

@@ -1,8 +1,7 @@
 #pragma once
 
-// Work that may block without bound, run in child processes that are killed
-// when the time is up. Plain POSIX, no toolkit: it runs before the
-// application exists.
+// Work that may block without bound, in child processes killed when the time
+// is up. Plain POSIX, no toolkit: it runs before the application exists.
 
 #include <chrono>
 #include <functional>
@@ -25,17 +24,16 @@ struct ChildReport {
 using ChildTask = std::function<void(const ChildReport&)>;
 
 struct ChildReports {
-    // What each task said, in the tasks' order, up to its end or the
-    // deadline; nothing for a task whose child could not be started.
+    // What each task said, in order, up to its end or the deadline; nothing
+    // for a task whose child could not be started, and why not.
     std::vector<std::optional<std::string>> said;
-    std::string whyNotStarted;  // when a child could not be
+    std::string whyNotStarted;
 };
 
-// Runs each task in a child process of its own, all side by side. Every child
-// is killed and reaped and every pipe closed by the deadline and a few
-// milliseconds; a child whose parent dies is killed too. A child may call
-// anything only because the program has one thread when it forks: with more,
-// none is started.
+// Runs each task in a child process of its own, side by side. Every child is
+// killed and reaped, every pipe closed, by the deadline and a few ms; a child
+// whose parent dies is killed too. A child may call anything only because
+// the program has one thread when it forks: with more, none is started.
 ChildReports reportsWithin(const std::vector<ChildTask>& tasks, Clock::time_point deadline);
 
 }  // namespace desktop

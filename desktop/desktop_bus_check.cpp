@@ -3,7 +3,7 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
-#include <QString>
+#include <QLibraryInfo>
 #include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
@@ -23,9 +23,8 @@ std::optional<std::string> environment(const char* name) {
     return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// Where the toolkit's D-Bus library looks for the session bus: the address
-// in the environment, else the user's bus socket in the runtime directory.
-// (With neither it would start a bus of its own, which answers.)
+// Where the toolkit's D-Bus library looks for the session bus: the address in
+// the environment, else the runtime directory's (else it starts one, which answers).
 std::optional<std::string> sessionBusAddress() {
     if (auto named = environment("DBUS_SESSION_BUS_ADDRESS")) {
         return named;
@@ -83,9 +82,8 @@ DBusConnection* connectTo(const std::string& address, const ChildReport& report)
     return answered ? bus : nullptr;
 }
 
-// Asks, and waits for the answer until the child is killed. The answer's
-// first value, a variant's content unwrapped: a boolean as "1", a string as
-// it is; "" for anything else.
+// Asks, waiting until the child is killed. The answer's first value, a
+// variant's content unwrapped: a boolean true as "1", a string as it is, or "".
 std::string ask(DBusConnection* bus, const char* destination, const char* path,
                 const char* interface, const char* member,
                 std::initializer_list<const char*> arguments = {}) {
@@ -126,10 +124,8 @@ bool accessibilityStatus(DBusConnection* session, const char* property) {
                {"org.a11y.Status", property}) == "1";
 }
 
-// The toolkit's screen-reader bridge registers the game with the registry,
-// waiting 25 s for each of several answers. Asked here only whether it is
-// alive, which registers nothing: a registry not running yet is left to be
-// started for the toolkit, as it would be.
+// The toolkit's bridge registers the game with the registry, waiting 25 s an
+// answer. Pinged here only if it runs: that registers and starts nothing.
 void askScreenReaderBus(const std::string& address, const ChildReport& report) {
     DBusConnection* accessibility = connectTo(address, report);
     if (accessibility == nullptr) {
@@ -150,8 +146,7 @@ void askThroughSessionBus(const std::string& address, const ChildReport& report)
     if (session == nullptr) {
         return;
     }
-    // As the toolkit asks: is the launcher there, may a screen reader listen,
-    // where is its bus.
+    // As the toolkit asks: is the launcher there, may a screen reader listen, where.
     const bool listens = owned(session, "org.a11y.Bus") &&
                          (std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr ||
                           accessibilityStatus(session, "ScreenReaderEnabled") ||
@@ -186,15 +181,11 @@ void learnThroughSessionBus(const std::optional<std::string>& said, BusesLearned
     learned.launchersBusReached = furthestStep(said->substr(end + 1));
 }
 
-// ---- In the game ----
-
-// Children, not a thread left behind when the time is up: libdbus 1.14's
-// dbus_bus_register holds a process-wide lock across its Hello, which waits
-// for ever on a bus that never authenticates, and a thread left there would
-// hang the toolkit's own registration. A killed child takes its locks with
-// it. It costs 0.4 ms more than a thread (0.69 ms against 0.26 at the median
-// of 200 runs, measured with Qt loaded). The buses are asked side by side, so
-// that one silent bus does not use up the other's time.
+// Children, not a thread left behind: libdbus 1.14 holds a process-wide lock
+// across the Hello of dbus_bus_register, which waits for ever on a bus that
+// never authenticates and would hang the toolkit's own registration. A killed
+// child takes its locks with it, for 0.4 ms more than a thread (median of 200
+// runs). The buses are asked side by side: one silent bus uses up no other's time.
 BusesLearned askTheBuses(Clock::time_point deadline) {
     const auto named = environment("AT_SPI_BUS_ADDRESS");
     const auto session = sessionBusAddress();
@@ -216,8 +207,7 @@ BusesLearned askTheBuses(Clock::time_point deadline) {
         learnThroughSessionBus(reports.said.back(), learned);
     }
     learned.whyUnchecked = reports.whyNotStarted;
-    learned.toolkitAsksLauncherAgain =
-        QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
+    learned.toolkitAsksLauncherAgain = QLibraryInfo::version() >= QVersionNumber(6, 8);
     return learned;
 }
 
@@ -248,10 +238,8 @@ DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds w
     return check;
 }
 
-// The mail program is the one program the game starts, through the toolkit's
-// mail link, in the game's environment. A mail program given an address that
-// fails at once would lose its session bus and its screen reader: when the
-// check changed a bus variable, the opener is given the player's instead.
+// The mail program, the one program the game starts, would lose its session
+// bus and screen reader to an address that fails at once: it gets the player's.
 void DesktopBusCheck::giveStartedProgramsThePlayersBuses() const {
     if (players_) {
         new MailLinkOpener(*players_);

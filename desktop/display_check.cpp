@@ -31,8 +31,7 @@ constexpr qsizetype startMessagesKept = 16;
 constexpr char libraryLoading[] = "qt.core.library";
 
 // Not exit(): the toolkit's objects may be half built or still alive, on the
-// stack and in other threads, and tearing down its globals under them can
-// crash.
+// stack and in other threads, and tearing its globals down under them can crash.
 [[noreturn]] void leaveWith(const QByteArray& line) {
     [[maybe_unused]] const ssize_t written =
         ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
@@ -113,22 +112,20 @@ void toolkitStarted() {
 }
 
 // What the X11 and Wayland platforms say (Qt 6.4 to 6.11) just before they
-// end the process because their connection broke.
-bool saysDisplayConnectionBroke(const QString& text) {
-    return text.startsWith(QLatin1String("The X11 connection broke")) ||
-           text.startsWith(QLatin1String("The Wayland connection broke")) ||
-           text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
-}
-
-// Wayland may be asked to reconnect to a restarted compositor instead.
-bool waylandReconnects(const QString& text) {
-    return text.startsWith(QLatin1String("The Wayland connection broke.")) &&
-           qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+// end the process because their connection broke; Wayland may be asked to
+// reconnect to a restarted compositor instead.
+bool displayConnectionBroke(const QString& text) {
+    const bool reconnects = text.startsWith(QLatin1String("The Wayland connection broke.")) &&
+                            qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+    return !reconnects &&
+           (text.startsWith(QLatin1String("The X11 connection broke")) ||
+            text.startsWith(QLatin1String("The Wayland connection broke")) ||
+            text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
 }
 
 void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
-    if (type == QtWarningMsg && saysDisplayConnectionBroke(text) && !waylandReconnects(text)) {
+    if (type == QtWarningMsg && displayConnectionBroke(text)) {
         if (displayLossBeingHandled.test_and_set()) {
             for (;;) {
                 ::pause();  // until the first thread has ended the process

@@ -7,8 +7,7 @@
 namespace desktop {
 
 // Opens mail links with the desktop's opener (xdg-open) in the environment
-// given. Made, it is the toolkit's handler of mail links
-// (QDesktopServices::setUrlHandler) until the application ends.
+// given: the toolkit's mail link handler until the application ends.
 class MailLinkOpener : public QObject {
     Q_OBJECT
   public:

@@ -23,9 +23,7 @@ bool runsWithoutLock(const std::string& why) {
 }  // namespace
 
 SingleInstance::~SingleInstance() {
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);  // and the lock goes with it
-    }
+    ::close(lockFd_);  // and the lock goes with it; nothing when none was taken (-1)
 }
 
 bool SingleInstance::claim() {

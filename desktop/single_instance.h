@@ -13,9 +13,8 @@ class SingleInstance {
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
 
-    // False when another game of this user holds the lock. When no lock can be
-    // taken (no usable runtime directory, a file system without locks), one
-    // line on standard error says so, and the game runs anyway.
+    // False when another game of this user holds the lock. A lock that cannot
+    // be taken (no usable runtime directory, say) is said in one line.
     bool claim();
 
   private:
