@@ -22,19 +22,22 @@ struct Child {
 };
 
 // A child forked beside another thread may find the allocator's or libdbus's
-// locks held by a thread it does not have, and wait for ever. The kernel
-// counts a library's threads too. Why not to fork now, or nothing.
+// locks held by a thread it does not have, and wait for ever. The kernel's
+// count (qemu-user's is the program's own). Why not to fork now, or nothing.
 std::string whyNotToFork() {
-    const int status = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (status < 0) {
+    const int stat = ::open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+    if (stat < 0) {
         return std::strerror(errno);
     }
-    char text[4096];
-    const ssize_t n = ::read(status, text, sizeof text - 1);
-    ::close(status);
+    char text[1024];
+    const ssize_t n = ::read(stat, text, sizeof text - 1);
+    ::close(stat);
     text[n > 0 ? n : 0] = '\0';
-    const char* threads = std::strstr(text, "\nThreads:");
-    const int count = threads != nullptr ? std::atoi(threads + std::strlen("\nThreads:")) : 0;
+    const char* field = std::strrchr(text, ')');  // the end of the name, which may hold spaces
+    for (int i = 0; i < 18 && field != nullptr; ++i) {
+        field = std::strchr(field + 1, ' ');  // to the 20th field, the number of threads
+    }
+    const int count = field != nullptr ? std::atoi(field + 1) : 0;
     return count == 1
                ? std::string()
                : "the program may fork with one thread only, and it runs " + std::to_string(count);

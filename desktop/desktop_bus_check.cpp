@@ -216,19 +216,16 @@ BusesLearned askTheBuses(Clock::time_point deadline) {
 DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds within) {
     const BusVerdicts verdicts = busVerdicts(askTheBuses(Clock::now() + within));
     DesktopBusCheck check;
+    if (verdicts.sessionBus || verdicts.accessibilityBus) {
+        check.players_ = QProcessEnvironment::systemEnvironment();
+    }
     // Written while the program has one thread: the toolkit has not started.
-    for (auto [name, replacement] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", &verdicts.sessionBus},
-                                     std::pair{"AT_SPI_BUS_ADDRESS", &verdicts.accessibilityBus}}) {
-        if (!*replacement) {
-            continue;
-        }
-        if (!check.players_) {
-            check.players_ = QProcessEnvironment::systemEnvironment();
-        }
-        if ((*replacement)->empty()) {
+    for (auto [name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", &verdicts.sessionBus},
+                               std::pair{"AT_SPI_BUS_ADDRESS", &verdicts.accessibilityBus}}) {
+        if (*value && (*value)->empty()) {
             ::unsetenv(name);
-        } else {
-            ::setenv(name, (*replacement)->c_str(), 1);
+        } else if (*value) {
+            ::setenv(name, (*value)->c_str(), 1);
         }
     }
     check.said_ = verdicts.line;
