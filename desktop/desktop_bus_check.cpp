@@ -3,36 +3,28 @@
 #include <dbus/dbus.h>
 #include <sys/stat.h>
 
-#include <QDesktopServices>
-#include <QString>
+#include <QLibraryInfo>
 #include <QVersionNumber>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
-#include <variant>
 #include <vector>
 
+#include "bus_verdicts.h"
 #include "child_reports.h"
 #include "mail_link_opener.h"
 
 namespace desktop {
 namespace {
 
-// An address that every D-Bus client fails to connect to at once.
-constexpr const char* noBusAddress = "unix:path=/dev/null";
-
 std::optional<std::string> environment(const char* name) {
     const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        return std::nullopt;
-    }
-    return std::string(value);
+    return value != nullptr && *value != '\0' ? std::optional<std::string>(value) : std::nullopt;
 }
 
-// Where the toolkit's D-Bus library looks for the session bus: the address
-// in the environment, else the user's bus socket in the runtime directory.
-// (With neither it would start a bus of its own, which answers.)
+// Where the toolkit's D-Bus library looks for the session bus: the address in
+// the environment, else the runtime directory's (else it starts one, which answers).
 std::optional<std::string> sessionBusAddress() {
     if (auto named = environment("DBUS_SESSION_BUS_ADDRESS")) {
         return named;
@@ -47,24 +39,12 @@ std::optional<std::string> sessionBusAddress() {
     return std::nullopt;
 }
 
-// ---- In the child processes: libdbus, on private connections only ----
-//
-// Why child processes, not a worker thread left behind when the time is up:
-// libdbus 1.14's dbus_bus_register holds its process-wide bus_datas lock
-// across its Hello, which waits for ever on a bus that never authenticates;
-// a thread left there would hang the toolkit's own registration with its
-// session bus. A child holds nothing of ours: it is killed and reaped, and
-// its locks and sockets go with it. What it costs, measured here (2 CPUs,
-// busy) in a process with Qt loaded, 200 runs against a working session
-// bus (connect, Hello, one call): 0.26 ms at the median on a thread, 0.69 ms
-// in a child with the fork, the pipe and the wait; well within the
-// start-up's noise. And the check runs while the program has one thread, so
-// the child may call anything.
-//
-// Each child reports what it learns as it learns it; whatever it has not
-// said when it is killed did not answer in time.
+// ---- In the children: libdbus, on private connections only. Each says each
+// step as it reaches it: what it has not said when killed did not answer.
 
-using Value = std::variant<std::string, bool>;
+void say(const ChildReport& report, Reached step) {
+    report.say(std::string(1, static_cast<char>(step)));
+}
 
 // Only the Unix-socket entries of an address, as the toolkit would try them:
 // libdbus must never be given an address that starts a bus (autolaunch:).
@@ -92,27 +72,21 @@ std::string unixSocketEntries(const std::string& address) {
 }
 
 // A private connection that has said Hello, or none when the bus fails at
-// once. Never closed: the child ends with it.
-DBusConnection* connectTo(const std::string& address) {
+// once; said either way. Never closed: the child ends with it.
+DBusConnection* connectTo(const std::string& address, const ChildReport& report) {
     const std::string usable = unixSocketEntries(address);
-    if (usable.empty()) {
-        return nullptr;
-    }
-    DBusConnection* bus = dbus_connection_open_private(usable.c_str(), nullptr);
-    if (bus != nullptr && !dbus_bus_register(bus, nullptr)) {
-        dbus_connection_close(bus);
-        dbus_connection_unref(bus);
-        return nullptr;
-    }
-    return bus;
+    DBusConnection* bus =
+        usable.empty() ? nullptr : dbus_connection_open_private(usable.c_str(), nullptr);
+    const bool answered = bus != nullptr && dbus_bus_register(bus, nullptr);
+    say(report, answered ? Reached::Hello : Reached::FailsAtOnce);
+    return answered ? bus : nullptr;
 }
 
-// The first value of the answer, a variant's content unwrapped; nothing for
-// an error or a value of another type. A call that is not answered does not
-// return before the child is killed.
-std::optional<Value> ask(DBusConnection* bus, const char* destination, const char* path,
-                         const char* interface, const char* member,
-                         std::initializer_list<const char*> arguments = {}) {
+// Asks, waiting until the child is killed. The answer's first value, a
+// variant's content unwrapped: a boolean true as "1", a string as it is, or "".
+std::string ask(DBusConnection* bus, const char* destination, const char* path,
+                const char* interface, const char* member,
+                std::initializer_list<const char*> arguments = {}) {
     DBusMessage* call = dbus_message_new_method_call(destination, path, interface, member);
     for (const char* argument : arguments) {
         dbus_message_append_args(call, DBUS_TYPE_STRING, &argument, DBUS_TYPE_INVALID);
@@ -121,279 +95,151 @@ std::optional<Value> ask(DBusConnection* bus, const char* destination, const cha
         dbus_connection_send_with_reply_and_block(bus, call, DBUS_TIMEOUT_INFINITE, nullptr);
     dbus_message_unref(call);
     if (reply == nullptr) {
-        return std::nullopt;
+        return {};
     }
-    std::optional<Value> first;
     DBusMessageIter value;
-    if (dbus_message_iter_init(reply, &value)) {
-        if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
-            DBusMessageIter content;
-            dbus_message_iter_recurse(&value, &content);
-            value = content;
-        }
-        const int type = dbus_message_iter_get_arg_type(&value);
-        if (type == DBUS_TYPE_BOOLEAN) {
-            dbus_bool_t flag = false;
-            dbus_message_iter_get_basic(&value, &flag);
-            first = Value(flag != 0);
-        } else if (type == DBUS_TYPE_STRING || type == DBUS_TYPE_OBJECT_PATH) {
-            const char* text = nullptr;
-            dbus_message_iter_get_basic(&value, &text);
-            first = Value(std::string(text));
-        }
+    dbus_message_iter_init(reply, &value);  // INVALID as its type when there is none
+    if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_VARIANT) {
+        DBusMessageIter content;
+        dbus_message_iter_recurse(&value, &content);
+        value = content;
     }
+    const int type = dbus_message_iter_get_arg_type(&value);
+    DBusBasicValue basic{};
+    if (type == DBUS_TYPE_BOOLEAN || type == DBUS_TYPE_STRING) {
+        dbus_message_iter_get_basic(&value, &basic);
+    }
+    const std::string first = type == DBUS_TYPE_STRING ? basic.str : basic.bool_val ? "1" : "";
     dbus_message_unref(reply);
     return first;
 }
 
-bool isTrue(const std::optional<Value>& answer) {
-    return answer == Value(true);
+bool owned(DBusConnection* bus, const char* name) {
+    return ask(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+               "NameHasOwner", {name}) == "1";
 }
 
-// What a child says: single letters, an address up to its end of line.
-constexpr char sessionAnswers = 's';
-constexpr char sessionFailsAtOnce = 'u';
-constexpr char launchersBusIs = 'l';  // followed by the address and '\n'
-constexpr char noScreenReaderBus = 'n';
-constexpr char screenReaderBusConnected = 'b';
-constexpr char registryAnswers = 'a';
-
-// Connects to the bus, then says whether it answered its Hello (connected)
-// or failed at once (failed).
-DBusConnection* connectAndSay(const std::string& address, const ChildReport& report, char connected,
-                              char failed) {
-    DBusConnection* bus = connectTo(address);
-    report.say(std::string(1, bus != nullptr ? connected : failed));
-    return bus;
+bool accessibilityStatus(DBusConnection* session, const char* property) {
+    return ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
+               {"org.a11y.Status", property}) == "1";
 }
 
-// The toolkit's screen-reader bridge registers the game with the registry on
-// the accessibility bus, waiting 25 s for each of several answers. Asked here
-// only whether it is alive, which registers nothing: a registry not running
-// yet is left to be started for the toolkit, as it would be.
+// The toolkit's bridge registers the game with the registry, waiting 25 s an
+// answer. Pinged here only if it runs: that registers and starts nothing.
 void askScreenReaderBus(const std::string& address, const ChildReport& report) {
-    DBusConnection* accessibility =
-        connectAndSay(address, report, screenReaderBusConnected, noScreenReaderBus);
+    DBusConnection* accessibility = connectTo(address, report);
     if (accessibility == nullptr) {
         return;
     }
     const char* registry = "org.a11y.atspi.Registry";
-    if (isTrue(ask(accessibility, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                   "org.freedesktop.DBus", "NameHasOwner", {registry}))) {
+    if (owned(accessibility, registry)) {
         ask(accessibility, registry, "/org/a11y/atspi/registry", "org.freedesktop.DBus.Peer",
             "Ping");
     }
-    report.say(std::string(1, registryAnswers));
+    say(report, Reached::Everything);
 }
 
-std::optional<Value> accessibilityStatus(DBusConnection* session, const char* property) {
-    return ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Get",
-               {"org.a11y.Status", property});
-}
-
-// The questions the toolkit asks the accessibility launcher on the session
-// bus, in its order: is the launcher there, may a screen reader listen, where
-// is the accessibility bus; then it connects to that bus.
+// Reported as the session bus's steps, the last of them followed, when the
+// launcher names a bus, by its address and "\n", then that bus's steps.
 void askThroughSessionBus(const std::string& address, const ChildReport& report) {
-    DBusConnection* session = connectAndSay(address, report, sessionAnswers, sessionFailsAtOnce);
+    DBusConnection* session = connectTo(address, report);
     if (session == nullptr) {
         return;
     }
-    const std::string none(1, noScreenReaderBus);
-    if (!isTrue(ask(session, "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                    "org.freedesktop.DBus", "NameHasOwner", {"org.a11y.Bus"}))) {
-        report.say(none);
+    // As the toolkit asks: is the launcher there, may a screen reader listen, where.
+    const bool listens = owned(session, "org.a11y.Bus") &&
+                         (std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr ||
+                          accessibilityStatus(session, "ScreenReaderEnabled") ||
+                          accessibilityStatus(session, "IsEnabled"));
+    const std::string screenReaderBus =
+        listens ? ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress") : "";
+    if (screenReaderBus.empty()) {
+        say(report, Reached::Everything);
         return;
     }
-    const bool enabled = std::getenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") != nullptr ||
-                         isTrue(accessibilityStatus(session, "ScreenReaderEnabled")) ||
-                         isTrue(accessibilityStatus(session, "IsEnabled"));
-    if (!enabled) {
-        report.say(none);
+    // In one write, which a pipe never splits: the address whole or not at all.
+    report.say(static_cast<char>(Reached::Everything) + screenReaderBus + '\n');
+    askScreenReaderBus(screenReaderBus, report);
+}
+
+Reached furthestStep(const std::optional<std::string>& said) {
+    if (!said) {
+        return Reached::Unchecked;
+    }
+    return said->empty() ? Reached::Nothing : static_cast<Reached>(said->back());
+}
+
+void learnThroughSessionBus(const std::optional<std::string>& said, BusesLearned& learned) {
+    const std::size_t end = said ? said->find('\n') : std::string::npos;
+    if (end == std::string::npos) {
+        learned.sessionBus = furthestStep(said);
         return;
     }
-    const auto busAddress =
-        ask(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
-    const auto* text = busAddress ? std::get_if<std::string>(&*busAddress) : nullptr;
-    if (text == nullptr) {
-        report.say(none);
-        return;
-    }
-    report.say(launchersBusIs + *text + '\n');
-    askScreenReaderBus(*text, report);
+    const std::size_t start = said->find(static_cast<char>(Reached::Everything)) + 1;
+    learned.sessionBus = Reached::Everything;
+    learned.launchersBus = said->substr(start, end - start);
+    learned.launchersBusReached = furthestStep(said->substr(end + 1));
 }
 
-// ---- In the game: what the children's reports mean ----
-
-// What the toolkit finds of the screen reader's bus.
-enum class ScreenReaderBus {
-    None,            // no bus, or no screen reader listens
-    Answers,         // the bus answers, and so does its registry if one runs
-    RegistrySilent,  // the bus answers; the registry owns its name and does not
-    Silent,          // the bus does not answer
-};
-
-ScreenReaderBus screenReaderBusFrom(std::string_view report) {
-    if (report.find(noScreenReaderBus) != std::string_view::npos) {
-        return ScreenReaderBus::None;
-    }
-    if (report.find(registryAnswers) != std::string_view::npos) {
-        return ScreenReaderBus::Answers;
-    }
-    return report.find(screenReaderBusConnected) != std::string_view::npos
-               ? ScreenReaderBus::RegistrySilent
-               : ScreenReaderBus::Silent;
-}
-
-// What the toolkit would find through the session bus's launcher.
-struct ThroughSessionBus {
-    bool sessionSilent = false;
-    // Nothing when the launcher or the bus it names does not answer in time.
-    std::optional<ScreenReaderBus> found = ScreenReaderBus::None;
-    std::string launchersBus;
-};
-
-ThroughSessionBus throughSessionBusFrom(std::string_view report) {
-    ThroughSessionBus through;
-    if (report.empty()) {
-        through.sessionSilent = true;
-        return through;
-    }
-    if (report[0] != sessionAnswers) {
-        return through;
-    }
-    report.remove_prefix(1);
-    if (report.empty()) {
-        through.found = std::nullopt;
-    } else if (report[0] == launchersBusIs) {
-        const std::size_t end = report.find('\n');
-        if (end == std::string_view::npos) {
-            through.found = std::nullopt;  // killed half-way through the address
-            return through;
-        }
-        through.launchersBus = std::string(report.substr(1, end - 1));
-        const ScreenReaderBus found = screenReaderBusFrom(report.substr(end + 1));
-        through.found =
-            found == ScreenReaderBus::Silent ? std::nullopt : std::optional<ScreenReaderBus>(found);
-    }
-    return through;
-}
-
-// From Qt 6.8 on, the screen-reader bridge that found its bus through the
-// launcher asks the launcher again, waiting up to 25 s a question, whenever
-// the launcher says its status changed or a new launcher takes its name:
-// should the launcher hang then, so would the game. Given the bus's address
-// instead, the bridge uses that bus and never asks the launcher. (Before 6.8
-// a bridge given the address stays off, and asks again only for a new
-// launcher.)
-bool bridgeAsksLauncherWhenItsStatusChanges() {
-    return QVersionNumber::fromString(QString::fromLatin1(qVersion())) >= QVersionNumber(6, 8);
-}
-
-}  // namespace
-
-DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds within) {
-    DesktopBusCheck check;
-    const Clock::time_point deadline = Clock::now() + within;
-    // A bus named in the environment is the toolkit's way to the screen
-    // reader; without it, or when it does not answer, the launcher on the
-    // session bus is. The two are asked side by side, so that one silent bus
-    // does not use up the other's time.
+// Children, not a thread left behind: libdbus 1.14 holds a process-wide lock
+// across the Hello of dbus_bus_register, which waits for ever on a bus that
+// never authenticates and would hang the toolkit's own registration. A killed
+// child takes its locks with it, for 0.4 ms more than a thread (median of 200
+// runs). The buses are asked side by side: one silent bus uses up no other's time.
+BusesLearned askTheBuses(Clock::time_point deadline) {
     const auto named = environment("AT_SPI_BUS_ADDRESS");
-    const auto sessionAddress = sessionBusAddress();
+    const auto session = sessionBusAddress();
     std::vector<ChildTask> tasks;
     if (named) {
         tasks.emplace_back(
             [&named](const ChildReport& report) { askScreenReaderBus(*named, report); });
     }
-    if (sessionAddress) {
-        tasks.emplace_back([&sessionAddress](const ChildReport& report) {
-            askThroughSessionBus(*sessionAddress, report);
-        });
+    if (session) {
+        tasks.emplace_back(
+            [&session](const ChildReport& report) { askThroughSessionBus(*session, report); });
     }
-    const std::vector<std::string> reports = reportsWithin(tasks, deadline);
-    const ScreenReaderBus namedFound =
-        named ? screenReaderBusFrom(reports.front()) : ScreenReaderBus::None;
-    const ThroughSessionBus session =
-        sessionAddress ? throughSessionBusFrom(reports.back()) : ThroughSessionBus{};
-    const std::optional<ScreenReaderBus> throughLauncher = session.found;
-    const bool namedSilent = namedFound == ScreenReaderBus::Silent;
-    const bool namedAnswers = named && !namedSilent;
-    // With a named bus that answers, the toolkit never asks the launcher.
-    const bool launcherSilent = !namedAnswers && !throughLauncher.has_value();
-    const bool registrySilent = namedAnswers ? namedFound == ScreenReaderBus::RegistrySilent
-                                             : throughLauncher == ScreenReaderBus::RegistrySilent;
+    const ChildReports reports = reportsWithin(tasks, deadline);
+    BusesLearned learned;
+    if (named) {
+        learned.namedBus = furthestStep(reports.said.front());
+    }
+    if (session) {
+        learnThroughSessionBus(reports.said.back(), learned);
+    }
+    learned.whyUnchecked = reports.whyNotStarted;
+    learned.toolkitAsksLauncherAgain = QLibraryInfo::version() >= QVersionNumber(6, 8);
+    return learned;
+}
 
-    if (session.sessionSilent) {
-        check.keepFromToolkit(check.session_, noBusAddress, "the session bus does not answer");
-    } else if (launcherSilent) {
-        check.keepFromToolkit(check.session_, noBusAddress,
-                              "the desktop's accessibility service does not answer");
+}  // namespace
+
+DesktopBusCheck DesktopBusCheck::beforeToolkitStarts(std::chrono::milliseconds within) {
+    const BusVerdicts verdicts = busVerdicts(askTheBuses(Clock::now() + within));
+    DesktopBusCheck check;
+    if (verdicts.sessionBus || verdicts.accessibilityBus) {
+        check.players_ = QProcessEnvironment::systemEnvironment();
     }
-    if (namedSilent) {
-        check.keepFromToolkit(check.accessibility_, nullptr,
-                              "the accessibility bus does not answer");
+    // Written while the program has one thread: the toolkit has not started.
+    for (auto [name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", &verdicts.sessionBus},
+                               std::pair{"AT_SPI_BUS_ADDRESS", &verdicts.accessibilityBus}}) {
+        if (*value && (*value)->empty()) {
+            ::unsetenv(name);
+        } else if (*value) {
+            ::setenv(name, (*value)->c_str(), 1);
+        }
     }
-    if (registrySilent) {
-        check.keepFromToolkit(check.accessibility_, noBusAddress,
-                              "the desktop's accessibility registry does not answer");
-    }
-    if (!namedAnswers && !check.session_.replaced && throughLauncher == ScreenReaderBus::Answers &&
-        bridgeAsksLauncherWhenItsStatusChanges()) {
-        check.giveToolkit(check.accessibility_, session.launchersBus.c_str());
-    }
-    if (check.unresponsive_) {
-        const bool screenReaderLost =
-            registrySilent || (!namedAnswers && (check.session_.replaced ||
-                                                 throughLauncher != ScreenReaderBus::Answers));
-        std::fprintf(stderr, "knights-tour: %s; the game runs without %s.\n",
-                     check.unresponsive_->c_str(),
-                     screenReaderLost ? "it, and without screen-reader support" : "it");
+    check.said_ = verdicts.line;
+    if (verdicts.line) {
+        std::fprintf(stderr, "%s\n", verdicts.line->c_str());
     }
     return check;
 }
 
-// Written while the program has one thread: the toolkit has not started.
-void DesktopBusCheck::giveToolkit(BusVariable& bus, const char* address) {
-    if (!bus.replaced) {
-        bus.replaced = true;
-        bus.value = environment(bus.name);
-    }
-    if (address != nullptr) {
-        ::setenv(bus.name, address, 1);
-    } else {
-        ::unsetenv(bus.name);
-    }
-}
-
-// The toolkit finds no session bus at the address left for it. Without the
-// accessibility bus's variable it asks the launcher on the session bus for
-// one; with an address that fails at once, its screen-reader bridge stays
-// off and never asks the launcher, and the session bus is kept for the rest
-// of the game.
-void DesktopBusCheck::keepFromToolkit(BusVariable& bus, const char* address, const char* why) {
-    giveToolkit(bus, address);
-    unresponsive_ = unresponsive_ ? *unresponsive_ + "; " + why : std::string(why);
-}
-
-// The mail program is the one program the game starts, through the toolkit's
-// mail link, which starts the desktop's opener (xdg-open) with the game's own
-// environment. When the check changed a bus variable, a handler of the
-// toolkit's own (QDesktopServices::setUrlHandler) starts the same opener
-// with the player's values instead: a mail program given the address that
-// fails at once would lose its session bus and its screen reader, and the
-// game's environment is never written again once the toolkit runs. When
-// nothing changed, the toolkit opens the link itself, as usual.
+// The mail program, the one program the game starts, would lose its session
+// bus and screen reader to an address that fails at once: it gets the player's.
 void DesktopBusCheck::giveStartedProgramsThePlayersBuses() const {
-    std::vector<PlayersValue> players;
-    for (const BusVariable* bus : {&session_, &accessibility_}) {
-        if (bus->replaced) {
-            players.push_back({QString::fromLatin1(bus->name), bus->value});
-        }
-    }
-    if (!players.empty()) {
-        QDesktopServices::setUrlHandler(QStringLiteral("mailto"),
-                                        new MailLinkOpener(std::move(players)), "open");
+    if (players_) {
+        new MailLinkOpener(*players_);
     }
 }
 

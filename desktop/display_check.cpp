@@ -15,8 +15,7 @@ namespace {
 
 QtMessageHandler previousHandler = nullptr;
 QLoggingCategory::CategoryFilter previousFilter = nullptr;
-void (*cleanUpBeforeLeaving)() = nullptr;
-// Set by the first thread that sees the display go; the toolkit's event
+// Set by the first thread that sees the display go: the toolkit's event
 // thread and its main thread may both see it at the same moment.
 std::atomic_flag displayLossBeingHandled;
 
@@ -27,26 +26,16 @@ QStringList startMessages;
 constexpr qsizetype startMessagesKept = 16;
 
 // Why a shared library (a platform plugin, say) did not load is said at
-// debug level only, in this category: seen on Qt 6.4 and 6.8, and
-// fault.platform_plugin_cannot_load checks it on each Qt that CI runs (6.11
-// too). The rest of the toolkit's debug messages pass on.
+// debug level only, in this category (Qt 6.4 to 6.11): the rest of the
+// toolkit's debug messages pass on.
 constexpr char libraryLoading[] = "qt.core.library";
 
-bool noDisplayNamed() {
-    return qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-           qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// Not exit(): the toolkit's objects may be half built, on the stack and in
-// other threads, and tearing down its globals under them can crash.
+// Not exit(): the toolkit's objects may be half built or still alive, on the
+// stack and in other threads, and tearing its globals down under them can crash.
 [[noreturn]] void leaveWith(const QByteArray& line) {
     [[maybe_unused]] const ssize_t written =
         ::write(STDERR_FILENO, line.constData(), static_cast<std::size_t>(line.size()));
     ::_exit(1);
-}
-
-[[noreturn]] void leaveWithoutDisplay() {
-    leaveWith("knights-tour: cannot open a display; start the game from a graphical desktop.\n");
 }
 
 // "DISPLAY=:1, QT_QPA_PLATFORM=xcb": what the player named.
@@ -84,29 +73,22 @@ void passOn(QtMsgType type, const QMessageLogContext& context, const QString& te
     }
 }
 
-bool fromLibraryLoading(const QMessageLogContext& context) {
-    return context.category != nullptr && std::strcmp(context.category, libraryLoading) == 0;
-}
-
-void keepForTheReason(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    const std::lock_guard<std::mutex> lock(startMessagesMutex);
-    startMessages << qFormatLogMessage(type, context, text);
-    if (startMessages.size() > startMessagesKept) {
-        startMessages.removeFirst();
-    }
-}
-
 void whileTheToolkitStarts(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     if (type == QtFatalMsg) {
         leaveAsTheToolkitCannotStart(qFormatLogMessage(type, context, text));
     }
-    if (type == QtDebugMsg && !fromLibraryLoading(context)) {
+    if (type == QtDebugMsg &&
+        (context.category == nullptr || std::strcmp(context.category, libraryLoading) != 0)) {
         passOn(type, context, text);
         return;
     }
     // The toolkit explains its failed attempts, some of which it recovers
     // from (another platform plugin tried, say): only a failure is told.
-    keepForTheReason(type, context, text);
+    const std::lock_guard<std::mutex> lock(startMessagesMutex);
+    startMessages << qFormatLogMessage(type, context, text);
+    if (startMessages.size() > startMessagesKept) {
+        startMessages.removeFirst();
+    }
 }
 
 void tellWhyLibrariesDoNotLoad(QLoggingCategory* category) {
@@ -118,8 +100,7 @@ void tellWhyLibrariesDoNotLoad(QLoggingCategory* category) {
     }
 }
 
-// The toolkit has started: its loader quiet again, and what it said while
-// starting forgotten.
+// Its loader quiet again, and what it said while starting forgotten.
 void toolkitStarted() {
     if (previousFilter == nullptr) {
         return;  // not started through exitCleanlyWhenToolkitCannotStart
@@ -130,37 +111,27 @@ void toolkitStarted() {
     startMessages.clear();
 }
 
-// What the X11 and Wayland platforms say, in Qt 6.4, 6.8 and 6.11 (the
-// lost-display fault tests run on each in CI), just before they end the
-// process because their connection broke.
-bool saysDisplayConnectionBroke(const QString& text) {
-    return text.startsWith(QLatin1String("The X11 connection broke")) ||
-           text.startsWith(QLatin1String("The Wayland connection broke")) ||
-           text.startsWith(QLatin1String("The Wayland connection experienced a fatal error"));
-}
-
-// Wayland may be asked to reconnect to a restarted compositor instead.
-bool waylandReconnects(const QString& text) {
-    return text.startsWith(QLatin1String("The Wayland connection broke.")) &&
-           qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+// What the X11 and Wayland platforms say (Qt 6.4 to 6.11) just before they
+// end the process because their connection broke; Wayland may be asked to
+// reconnect to a restarted compositor instead.
+bool displayConnectionBroke(const QString& text) {
+    const bool reconnects = text.startsWith(QLatin1String("The Wayland connection broke.")) &&
+                            qEnvironmentVariableIsSet("QT_WAYLAND_RECONNECT");
+    return !reconnects &&
+           (text.startsWith(QLatin1String("The X11 connection broke")) ||
+            text.startsWith(QLatin1String("The Wayland connection broke")) ||
+            text.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
 }
 
 void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
                             const QString& text) {
-    if (type == QtWarningMsg && saysDisplayConnectionBroke(text) && !waylandReconnects(text)) {
+    if (type == QtWarningMsg && displayConnectionBroke(text)) {
         if (displayLossBeingHandled.test_and_set()) {
             for (;;) {
                 ::pause();  // until the first thread has ended the process
             }
         }
-        static const char line[] = "knights-tour: the display has gone away; the game ends.\n";
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line, sizeof line - 1);
-        if (cleanUpBeforeLeaving != nullptr) {
-            cleanUpBeforeLeaving();
-        }
-        // Not exit(): the toolkit's objects are still alive on the stack and
-        // in other threads, and tearing down its globals under them can crash.
-        ::_exit(1);
+        leaveWith(QByteArrayLiteral("knights-tour: the display has gone away; the game ends.\n"));
     }
     passOn(type, context, text);
 }
@@ -168,16 +139,16 @@ void displayLossEndsTheGame(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 void exitCleanlyWhenToolkitCannotStart() {
-    if (noDisplayNamed()) {
-        leaveWithoutDisplay();
+    if (displayNamed().isEmpty()) {
+        leaveWith(
+            "knights-tour: cannot open a display; start the game from a graphical desktop.\n");
     }
     previousHandler = qInstallMessageHandler(whileTheToolkitStarts);
     previousFilter = QLoggingCategory::installFilter(tellWhyLibrariesDoNotLoad);
 }
 
-void endCleanlyWhenDisplayIsLost(void (*cleanUp)()) {
+void endCleanlyWhenDisplayIsLost() {
     toolkitStarted();
-    cleanUpBeforeLeaving = cleanUp;
     qInstallMessageHandler(displayLossEndsTheGame);
 }
 

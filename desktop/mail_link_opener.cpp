@@ -1,27 +1,27 @@
 #include "mail_link_opener.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 namespace desktop {
 
-MailLinkOpener::MailLinkOpener(std::vector<PlayersValue> players)
-    : QObject(QCoreApplication::instance()), players_(std::move(players)) {}
+MailLinkOpener::MailLinkOpener(QProcessEnvironment environment)
+    : QObject(QCoreApplication::instance()), environment_(std::move(environment)) {
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), this, "open");
+}
+
+// A handler destroyed while still registered is deprecated, and Qt 6.4 says
+// so on the player's terminal as the game ends.
+MailLinkOpener::~MailLinkOpener() {
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+}
 
 void MailLinkOpener::open(const QUrl& link) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const PlayersValue& variable : players_) {
-        if (variable.value) {
-            environment.insert(variable.name, QString::fromStdString(*variable.value));
-        } else {
-            environment.remove(variable.name);
-        }
-    }
     QProcess opener;
     opener.setProgram(QStringLiteral("xdg-open"));
     opener.setArguments({QString::fromLatin1(link.toEncoded())});
-    opener.setProcessEnvironment(environment);
+    opener.setProcessEnvironment(environment_);
     opener.startDetached();
 }
 

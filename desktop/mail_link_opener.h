@@ -1,31 +1,23 @@
 #pragma once
 
 #include <QObject>
-#include <QString>
+#include <QProcessEnvironment>
 #include <QUrl>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace desktop {
 
-// A bus variable as the player's session had it: nothing when unset.
-struct PlayersValue {
-    QString name;
-    std::optional<std::string> value;
-};
-
-// Opens mail links with the desktop's opener, in the game's environment with
-// the player's own bus variables put back.
+// Opens mail links with the desktop's opener (xdg-open) in the environment
+// given: the toolkit's mail link handler until the application ends.
 class MailLinkOpener : public QObject {
     Q_OBJECT
   public:
-    explicit MailLinkOpener(std::vector<PlayersValue> players);
+    explicit MailLinkOpener(QProcessEnvironment environment);
+    ~MailLinkOpener() override;
   public slots:
     void open(const QUrl& link) const;
 
   private:
-    std::vector<PlayersValue> players_;
+    QProcessEnvironment environment_;
 };
 
 }  // namespace desktop

@@ -4,49 +4,49 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace desktop {
 namespace {
 
-// Who holds it, for a person looking into the runtime directory. Nothing
-// reads it back.
-void writeOwner(int fd) {
-    const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
-    if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
-    }
+bool runsWithoutLock(const std::string& why) {
+    std::fprintf(stderr,
+                 "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
+                 why.c_str());
+    return true;
 }
 
 }  // namespace
 
 SingleInstance::~SingleInstance() {
-    if (lockFd_ >= 0) {
-        ::close(lockFd_);  // and the lock goes with it
-    }
+    ::close(lockFd_);  // and the lock goes with it; nothing when none was taken (-1)
 }
 
 bool SingleInstance::claim() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty() || !QDir(dir).exists()) {
-        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') {
+        return runsWithoutLock("XDG_RUNTIME_DIR is not set");
     }
-    const QByteArray path = QFile::encodeName(dir + QStringLiteral("/knights-tour.lock"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const std::string path = std::string(runtime) + "/knights-tour.lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return true;
+        return runsWithoutLock(path + ": " + std::strerror(errno));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool heldByAnother = errno == EWOULDBLOCK;
+        const int error = errno;
         ::close(fd);
-        return !heldByAnother;
+        return error == EWOULDBLOCK ? false : runsWithoutLock(path + ": " + std::strerror(error));
     }
     lockFd_ = fd;
-    writeOwner(fd);
+    // Who holds it, for a person looking into the runtime directory.
+    const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
+    }
     return true;
 }
 

@@ -2,11 +2,10 @@
 
 namespace desktop {
 
-// One running game per user. The lock lives in the user's own runtime
-// directory, so another user cannot trip it. It is the kernel's lock on a
-// file that stays where it is: the lock goes with the process however it
-// ends, so a game that was killed blocks no later start, and the file, never
-// removed, is the same for every game.
+// One running game per user: the kernel's lock on a file in the user's own
+// runtime directory, which another user cannot trip. The lock goes with the
+// process however it ends, so a killed game blocks no later start; the file,
+// never removed, is the same for every game.
 class SingleInstance {
   public:
     SingleInstance() = default;
@@ -14,8 +13,8 @@ class SingleInstance {
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
 
-    // False when another game of this user holds the lock. When no lock can be
-    // made at all (no usable runtime directory) the game runs anyway.
+    // False when another game of this user holds the lock. A lock that cannot
+    // be taken (no usable runtime directory, say) is said in one line.
     bool claim();
 
   private:

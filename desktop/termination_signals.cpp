@@ -13,6 +13,7 @@ namespace {
 
 // The handler only writes to this pipe; the event loop reads it.
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t statusToLeaveWith = 0;
 
 void noteSignal(int number) {
     const int savedErrno = errno;
@@ -21,14 +22,9 @@ void noteSignal(int number) {
     errno = savedErrno;
 }
 
-void endOn(int number) {
-    struct sigaction previous {};
-    ::sigaction(number, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) {
-        return;  // started to outlive it (nohup): so be it
-    }
+void handle(int number, void (*handler)(int)) {
     struct sigaction action {};
-    action.sa_handler = noteSignal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(number, &action, nullptr);
@@ -41,7 +37,11 @@ void endCleanlyOnTerminationSignals() {
         return;  // then the signals keep their default action
     }
     for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
-        endOn(number);
+        struct sigaction previous {};
+        ::sigaction(number, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) {  // else started to outlive it (nohup): so be it
+            handle(number, noteSignal);
+        }
     }
 }
 
@@ -59,6 +59,16 @@ void quitApplicationOnTerminationSignals() {
         // the session is ending, whatever is open.
         QCoreApplication::exit(0);
     });
+}
+
+void startTeardownDeadline(unsigned seconds, int status) {
+    statusToLeaveWith = status;
+    handle(SIGALRM, [](int) { ::_exit(statusToLeaveWith); });
+    ::alarm(seconds);
+}
+
+void teardownFinished() {
+    ::alarm(0);
 }
 
 }  // namespace desktop

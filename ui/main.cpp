@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "desktop/bounded_teardown.h"
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
 #include "desktop/single_instance.h"
@@ -17,8 +16,7 @@ int playGame(int argc, char* argv[]) {
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
     QApplication app(argc, argv);
     buses.giveStartedProgramsThePlayersBuses();
-    // The lock needs no clean-up: the kernel lets it go with the process.
-    desktop::endCleanlyWhenDisplayIsLost(nullptr);
+    desktop::endCleanlyWhenDisplayIsLost();
     desktop::quitApplicationOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("knights-tour"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));

@@ -91,10 +91,14 @@ plays_and_closes() {
   [ "$(status_of game)" -eq 0 ] || fail "closed game ended with status $(status_of game)"
 }
 
-# The screen-reader bridge is left out, and the game says so in one line.
+# The screen-reader bridge is left out, and the game says so in one line;
+# once it has ended, that line is all its standard error holds: nothing of the
+# toolkit's as it ends.
 says_no_screen_reader() {
   grep -q 'without screen-reader support' "$work/game.err" ||
     fail "nothing said about the screen reader: $(cat "$work/game.err")"
+  ! ended game || [ "$(wc -l <"$work/game.err")" -eq 1 ] ||
+    fail "more than the one line: $(cat "$work/game.err")"
 }
 
 hung_accessibility_launcher() {
@@ -291,6 +295,7 @@ mail_program_gets_the_players_buses() {
       fail "the mail program was given '$(cat "$work/asked")', not '$row'"
     kill -TERM "$game"
     ends_at_once_alone game 0
+    says_no_screen_reader
     rm "$work/game.status" "$work/game.pid"
   done
 }
@@ -392,6 +397,21 @@ window_up() {
   poll "$hang_bound" lock_held "${2:-$XDG_RUNTIME_DIR}" ||
     fail "$1 took no lock within $hang_bound s: $(cat "$work/$1.err")"
   poll "$hang_bound" idle "$(cat "$work/$1.pid")" || fail "$1 did not settle within $hang_bound s"
+}
+
+# With a service that never answers, the display lost: the game's two lines,
+# the service's and the display's, and nothing of the toolkit's.
+silent_service_then_display_lost() {
+  start_xvfb
+  black_hole org.a11y.Bus
+  start_game game
+  window_up game
+  kill -9 "$xvfb_pid"
+  xvfb_pid=
+  ends_at_once_alone game 1
+  [ "$(wc -l <"$work/game.err")" -eq 2 ] && grep -q 'without screen-reader support' "$work/game.err" &&
+    grep -q 'display has gone away' "$work/game.err" ||
+    fail "not the two lines: $(cat "$work/game.err")"
 }
 
 compositor_goes_away() {

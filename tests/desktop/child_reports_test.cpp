@@ -11,7 +11,9 @@
 
 #include <cerrno>
 #include <fstream>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -52,7 +54,8 @@ TEST(ChildReports, TasksThatEndAreHeardWhole) {
                                         },
                                         [](const ChildReport&) {}},
                                        Clock::now() + 10s);
-    EXPECT_EQ(reports, (std::vector<std::string>{"one", "two, and three", ""}));
+    EXPECT_EQ(reports.said, (std::vector<std::optional<std::string>>{"one", "two, and three", ""}));
+    EXPECT_EQ(reports.whyNotStarted, "");
     EXPECT_FALSE(anyChildLeft());
 }
 
@@ -69,10 +72,10 @@ TEST(ChildReports, AHungTaskIsKilledAtTheDeadlineLeavingNothing) {
         started + 2s);
     EXPECT_GE(Clock::now() - started, 2s);
     EXPECT_LT(Clock::now() - started, 10s);
-    ASSERT_EQ(reports.size(), 2U);
-    EXPECT_EQ(reports[1], "quick");
-    const pid_t hung = std::stoi(reports[0]);
-    EXPECT_EQ(reports[0], std::to_string(hung) + " hung");
+    ASSERT_EQ(reports.said.size(), 2U);
+    EXPECT_EQ(reports.said[1], "quick");
+    const pid_t hung = std::stoi(reports.said[0].value_or(""));
+    EXPECT_EQ(reports.said[0], std::to_string(hung) + " hung");
     EXPECT_FALSE(runs(hung));
     EXPECT_FALSE(anyChildLeft());
     EXPECT_EQ(openDescriptors(), descriptors);
@@ -88,7 +91,7 @@ TEST(ChildReports, AChildEndsWithItsKilledParent) {
     if (parent == 0) {
         ::close(pidPipe[0]);
         reportsWithin({[&](const ChildReport&) {
-                          const ChildReport toTest(pidPipe[1]);
+                          const ChildReport toTest{pidPipe[1]};
                           toTest.say(std::to_string(::getpid()) + "\n");
                           for (;;) {
                               ::pause();
@@ -113,6 +116,21 @@ TEST(ChildReports, AChildEndsWithItsKilledParent) {
         ::usleep(10000);
     }
     EXPECT_FALSE(runs(child));
+}
+
+// A child forked while another thread runs could wait for ever on a lock
+// that thread held: with a second thread, no child is started, and the
+// reports say why.
+TEST(ChildReports, NoChildIsStartedBesideASecondThread) {
+    std::promise<void> end;
+    std::thread second([ended = end.get_future()] { ended.wait(); });
+    const auto reports = reportsWithin({[](const ChildReport& report) { report.say("forked"); }},
+                                       Clock::now() + 10s);
+    end.set_value();
+    second.join();
+    EXPECT_EQ(reports.said, std::vector<std::optional<std::string>>{std::nullopt});
+    EXPECT_EQ(reports.whyNotStarted, "the program may fork with one thread only, and it runs 2");
+    EXPECT_FALSE(anyChildLeft());
 }
 
 }  // namespace

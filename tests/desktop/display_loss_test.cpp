@@ -1,6 +1,6 @@
 // The display going away as the toolkit's threads report it: two threads that
 // see the broken connection at the same moment end the game once, with one
-// line and one clean-up.
+// line.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,15 +12,10 @@
 
 namespace {
 
-void noteCleanUp() {
-    static const char note[] = "clean-up\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, note, sizeof note - 1);
-}
-
 // In a child whose standard error is the pipe: two threads warn of the broken
 // connection at once, as the event thread and the main thread do.
 [[noreturn]] void loseTheDisplayInTwoThreads(const char* warning) {
-    desktop::endCleanlyWhenDisplayIsLost(&noteCleanUp);
+    desktop::endCleanlyWhenDisplayIsLost();
     std::barrier together(2);
     auto report = [&] {
         together.arrive_and_wait();
@@ -78,8 +73,7 @@ class DisplayLossTest : public QObject {
     // Which thread gets there first varies: many rounds.
     void bothThreadsSeeItAndTheGameEndsOnce() {
         QFETCH(QByteArray, warning);
-        const QByteArray once =
-            "knights-tour: the display has gone away; the game ends.\nclean-up\n";
+        const QByteArray once = "knights-tour: the display has gone away; the game ends.\n";
         for (int round = 0; round < 200; ++round) {
             const Ending ending = endingOfAChildThatLosesItsDisplay(warning.constData());
             QCOMPARE(ending.stderrText, once);

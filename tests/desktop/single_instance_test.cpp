@@ -1,7 +1,12 @@
 // The one-game lock, on a runtime directory of the test's own.
+#include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "desktop/single_instance.h"
@@ -40,7 +45,54 @@ class SingleInstanceTest : public QObject {
         QVERIFY(game.claim());
     }
 
+    // A runtime directory the lock cannot be made in: the game runs, and one
+    // line says why it has no lock.
+    void anUnusableRuntimeDirectoryIsSaid_data() {
+        QTest::addColumn<QByteArray>("runtimeDirectory");
+        QTest::addColumn<QByteArray>("why");
+        QTest::newRow("unset") << QByteArray() << QByteArray("(XDG_RUNTIME_DIR is not set)");
+        const QByteArray missing = QFile::encodeName(runtime.filePath(QStringLiteral("missing")));
+        QTest::newRow("missing") << missing
+                                 << "(" + missing +
+                                        "/knights-tour.lock: No such file or directory)";
+        const QByteArray file = QFile::encodeName(runtime.filePath(QStringLiteral("a-file")));
+        QTest::newRow("a file") << file << "(" + file + "/knights-tour.lock: Not a directory)";
+    }
+
+    void anUnusableRuntimeDirectoryIsSaid() {
+        QFETCH(QByteArray, runtimeDirectory);
+        QFETCH(QByteArray, why);
+        QFile file(runtime.filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", runtimeDirectory);
+        desktop::SingleInstance game;
+        bool claimed = false;
+        const QByteArray said = standardErrorOf([&] { claimed = game.claim(); });
+        qputenv("XDG_RUNTIME_DIR", kept);
+        QVERIFY(claimed);
+        QCOMPARE(said, "knights-tour: cannot take the one-game lock " + why +
+                           "; the game runs without it.\n");
+    }
+
   private:
+    // What the call writes to standard error, through a file.
+    static QByteArray standardErrorOf(const std::function<void()>& call) {
+        QTemporaryFile captured;
+        if (!captured.open()) {
+            return "cannot capture";
+        }
+        std::fflush(stderr);
+        const int kept = ::dup(STDERR_FILENO);
+        ::dup2(captured.handle(), STDERR_FILENO);
+        call();
+        std::fflush(stderr);
+        ::dup2(kept, STDERR_FILENO);
+        ::close(kept);
+        captured.seek(0);
+        return captured.readAll();
+    }
+
     QString lockPath() const { return runtime.filePath(QStringLiteral("knights-tour.lock")); }
 
     QTemporaryDir runtime;
