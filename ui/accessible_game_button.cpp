@@ -115,4 +115,13 @@ QAccessibleInterface* accessibleGameButton(QObject* object) {
     return new AccessibleGameButton(button);
 }
 
+void useAccessibleGameButtons() {
+    static const bool installed = [] {
+        QAccessible::installFactory(
+            [](const QString&, QObject* object) { return accessibleGameButton(object); });
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace ui

@@ -60,7 +60,7 @@ expect_reader() {
 }
 
 # A whole tour pressed square by square ends in the victory dialog, announced
-# as a dialog (or an alert) with its message.
+# as a dialog with its message.
 a11y_whole_tour() {
   start_xvfb
   start_accessibility_bus
