@@ -32,6 +32,13 @@ AboutDialog::AboutDialog(QWidget* owner)
         label->move(line.place);
         label->adjustSize();
     }
+    // Orca reads a dialog's labels by itself only when they hold three words
+    // or more (Orca 43 and 48); these are shorter, so it reads this instead.
+    QStringList said;
+    for (const Line& line : lines) {
+        said += line.text;
+    }
+    setAccessibleDescription(said.join(QStringLiteral(". ")));
     centreOn(owner->screen()->availableGeometry());
 }
 

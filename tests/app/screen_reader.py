@@ -376,6 +376,14 @@ def check_moves(pid):
     print("3 moves pressed")
 
 
+def check_tour_to(pid, moves):
+    """Plays the tour up to the given move, from a new game."""
+    app = application(pid)
+    board = squares(app)
+    play(board, tour()[:int(moves)])
+    print("%s moves pressed" % moves)
+
+
 def check_refusal(pid):
     """The second start's message, confirmed with OK."""
     app = application(pid)
@@ -396,6 +404,7 @@ def main():
         "dialog_blocks": check_dialog_blocks,
         "option_states": check_option_states,
         "moves": check_moves,
+        "tour_to": check_tour_to,
         "refusal": check_refusal,
     }
     try:
