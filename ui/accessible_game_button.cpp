@@ -121,9 +121,9 @@ class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInt
 
 // Tells assistive technology when the button starts and stops reading as
 // unavailable, as the toolkit tells it when a window is disabled or enabled:
-// when its window, blocked, stops being the active one, and when it is
-// unblocked. Qt passes a window's deactivation and unblocking down to every
-// child. A button disabled of its own does not change, so it says nothing.
+// when its window, blocked, stops being the active one (or is blocked while
+// not active), and when it is unblocked. Qt passes a window's deactivation and unblocking down to
+// every child. A button disabled of its own does not change, so it says nothing.
 class AvailabilityAnnouncer : public QObject {
   public:
     explicit AvailabilityAnnouncer(QWidget* button) : QObject(button), button_(button) {
@@ -132,8 +132,10 @@ class AvailabilityAnnouncer : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        const bool changed = event->type() == QEvent::WindowUnblocked ||
-                             (event->type() == QEvent::WindowDeactivate && readAsBlocked(button_));
+        const bool blockedOrLeft =
+            event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate;
+        const bool changed =
+            event->type() == QEvent::WindowUnblocked || (blockedOrLeft && readAsBlocked(button_));
         if (changed && button_->isEnabled()) {
             QAccessible::State disabled;
             disabled.disabled = true;
