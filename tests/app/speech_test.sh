@@ -142,6 +142,28 @@ quiet_game() {
     "$work/game.err" || fail "the toolkit complained on the game's standard error (above)"
 }
 
+# open_menus: Alt, which selects "Опции" on the menu bar. Alt opens nothing
+# when another event reaches the window between its press and its release (a
+# window given the focus back late, under the sanitizers), so it is pressed
+# again then, as a player would.
+open_menus() {
+  local tries from
+  for tries in 1 2 3; do
+    poll 30 settled || fail "the menus: Orca never stops writing"
+    from=$(($(log_end) + 1))
+    xdotool key alt
+    if poll 5 said_since "$from" "Опции"; then
+      poll 30 settled || fail "the menus: Orca never stops writing"
+      heard=$(said_from "$from")
+      # The menu bar left again at once: a late focus took it away.
+      [ "$(tail -n 1 <<<"$heard")" = "Опции." ] || continue
+      printf 'the menus: %s\n' "$(tr '\n' '|' <<<"$heard")"
+      return 0
+    fi
+  done
+  fail "the menus: Orca never said \"Опции\" after $tries presses of Alt: $(said_from "$from" | tr '\n' '|')"
+}
+
 # Everything up to the first square read: the X server with a window
 # manager, the accessibility bus, Orca, the game.
 start_all() {
@@ -151,9 +173,14 @@ start_all() {
   start_accessibility_bus
   start_screen_reader
   start_game game
-  expect_board "$game" >/dev/null
+  local board
+  board=$(expect_board "$game")
   poll 30 said_since 1 'Клетка: ряд 1, столбец 1' ||
     fail "Orca did not read the first square: $(said_from 1 | tr '\n' '|')"
+  # The window manager activates the window in its own time; keys pressed
+  # before go elsewhere.
+  poll 30 sh -c '[ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]' _ "$board" ||
+    fail "the game's window never became the active one"
 }
 
 # A game played by ear with Tab and Space: each move, the squares offered, a
@@ -165,7 +192,7 @@ play_steps=(
   "knight offers"         "space"          "Можно пойти: 2. ряд 2, столбец 3; ряд 3, столбец 2."
   "Tab to the offer"      "Tab"            "Клетка: ряд 2, столбец 3"
   "move 2"                "space"          "Ход 2: ряд 2, столбец 3. Можно пойти: 5."
-  "the menus"             "alt"            "Опции"
+  "the menus"             "open_menus"     "Опции"
   "Опции"                 "Down"           "Доска"
   "Доска"                 "Right"          "Фотмат"
   "Цвет"                  "Down"           "Цвет"
@@ -179,6 +206,10 @@ plays_by_ear() {
   start_all
   local k
   for ((k = 0; k < ${#play_steps[@]}; k += 3)); do
+    if [ "${play_steps[k + 1]}" = open_menus ]; then
+      open_menus
+      continue
+    fi
     # shellcheck disable=SC2086  # the keys are words
     step "${play_steps[k]}" "${play_steps[k + 2]}" ${play_steps[k + 1]}
     case ${play_steps[k]} in
@@ -220,13 +251,13 @@ close_dialog() {
 # they open, and closing them leaves the game's standard error quiet.
 dialogs_by_ear() {
   start_all
-  step "the menus" "Опции" alt
+  open_menus
   step "Правила" "Правила" Right
   open_dialog "the rules" "Правила игры." \
     "Правила игры. диалог Короче, тут такая хрень: у тебя есть конявка" Return
   close_dialog "Правила игры."
 
-  step "the menus" "Опции" alt
+  open_menus
   step "Правила" "Правила" Right
   step "О программе" "О программе" Right
   open_dialog "About" "О программе" \
