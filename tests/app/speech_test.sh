@@ -148,10 +148,13 @@ quiet_game() {
 # again then, as a player would.
 open_menus() {
   local tries from
-  for tries in 1 2 3; do
+  for tries in 1 2 3 4 5; do
     poll 30 settled || fail "the menus: Orca never stops writing"
     from=$(($(log_end) + 1))
-    xdotool key alt
+    # Held as a hand holds it: the toolkit hands each key to the screen
+    # reader before the window sees it, and a press and release a few
+    # milliseconds apart can reach the window out of turn on a busy machine.
+    xdotool keydown alt sleep 0.2 keyup alt
     if poll 5 said_since "$from" "Опции"; then
       poll 30 settled || fail "the menus: Orca never stops writing"
       heard=$(said_from "$from")
