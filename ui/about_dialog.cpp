@@ -25,13 +25,22 @@ AboutDialog::AboutDialog(QWidget* owner)
         {"version", QStringLiteral("Version " KNIGHTS_TOUR_VERSION), twipPoint(2115, 840)},
         {"website", QStringLiteral("www.example.org"), twipPoint(1290, 1440)},
     };
+    QStringList said;
+    QLabel* first = nullptr;
     for (const Line& line : lines) {
         QLabel* label = dialogLabel(QString::fromLatin1(line.name), line.text,
                                     options::SystemColour::ButtonLight, aboutFont(), this);
         label->setAlignment(Qt::AlignCenter);
         label->move(line.place);
         label->adjustSize();
+        first = first == nullptr ? label : first;
+        said += line.text;
     }
+    // Orca reads a dialog's labels by itself only when they hold three words
+    // or more (Orca 43 and 48), which none of these does; named with all
+    // three, the first is read with the title. (Given as the dialog's
+    // description instead, the text is read twice by Orca 48.)
+    first->setAccessibleName(said.join(QStringLiteral(". ")));
     centreOn(owner->screen()->availableGeometry());
 }
 

@@ -16,6 +16,16 @@ bool blockedByADialog(const QWidget* button) {
     return modal != nullptr && modal != button->window();
 }
 
+// Blocked, and the dialog has taken the active window's place. Between the
+// two, a menu bar left with the keyboard gives the focus back to the button
+// (Qt 6.4, qmenubar.cpp: after the command it ran), and Orca 43 reads it then,
+// after the dialog has opened: it would say the button greyed before the
+// dialog. So a screen reader reads the button unavailable from the moment its
+// window stops being the active one.
+bool readAsBlocked(const QWidget* button) {
+    return blockedByADialog(button) && !button->isActiveWindow();
+}
+
 // The button's caption as a name: mnemonic ampersands dropped, "&&" kept as one.
 QString withoutMnemonics(const QString& caption) {
     QString name;
@@ -33,11 +43,42 @@ QString withoutMnemonics(const QString& caption) {
 // except that while a dialog blocks the window it reads and acts as a button
 // in a disabled window: state disabled, no actions, and a press sent anyway
 // neither clicks nor draws the button pressed in.
-class AccessibleGameButton : public QAccessibleWidget {
+//
+// A button with a screen-reader text offers it as read-only text too: Orca's
+// flat review reads an object's text where it has one, and only its name
+// where it has none (Orca 43 and 48), so the squares' text lets a player read
+// the whole board, row by row, with what each square holds.
+class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
-    explicit AccessibleGameButton(QAbstractButton* button)
+    explicit AccessibleGameButton(GraphicalButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {
         addControllingSignal(QStringLiteral("clicked()"));
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TextInterface && !readText().isEmpty()) {
+            return static_cast<QAccessibleTextInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // The text, read-only, with no caret and no selection; every character
+    // lies on the button.
+    QString text(int start, int end) const override { return readText().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(readText().size()); }
+    QRect characterRect(int) const override { return rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int* start, int* end) const override {
+        *start = *end = offset;
+        return {};
     }
 
     QString text(QAccessible::Text t) const override {
@@ -50,7 +91,7 @@ class AccessibleGameButton : public QAccessibleWidget {
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button()->isDown();
-        state.disabled = state.disabled || blockedByADialog(widget());
+        state.disabled = state.disabled || readAsBlocked(widget());
         return state;
     }
 
@@ -73,14 +114,16 @@ class AccessibleGameButton : public QAccessibleWidget {
     }
 
   private:
-    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+    GraphicalButton* button() const { return static_cast<GraphicalButton*>(widget()); }
+    const QString& readText() const { return button()->screenReaderText(); }
     bool available() const { return widget()->isEnabled() && !blockedByADialog(widget()); }
 };
 
-// Tells assistive technology when a dialog opens over the button's window or
-// closes, as the toolkit tells it when a window is disabled or enabled: Qt
-// passes the window's blocked and unblocked events down to every child. A
-// button disabled of its own does not change, so it says nothing.
+// Tells assistive technology when the button starts and stops reading as
+// unavailable, as the toolkit tells it when a window is disabled or enabled:
+// when its window, blocked, stops being the active one (or is blocked while
+// not active), and when it is unblocked. Qt passes a window's deactivation and unblocking down to
+// every child. A button disabled of its own does not change, so it says nothing.
 class AvailabilityAnnouncer : public QObject {
   public:
     explicit AvailabilityAnnouncer(QWidget* button) : QObject(button), button_(button) {
@@ -89,12 +132,14 @@ class AvailabilityAnnouncer : public QObject {
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        const bool blockedOrUnblocked =
-            event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked;
-        if (blockedOrUnblocked && button_->isEnabled()) {
-            QAccessible::State changed;
-            changed.disabled = true;
-            QAccessibleStateChangeEvent announcement(button_, changed);
+        const bool blockedOrLeft =
+            event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowDeactivate;
+        const bool changed =
+            event->type() == QEvent::WindowUnblocked || (blockedOrLeft && readAsBlocked(button_));
+        if (changed && button_->isEnabled()) {
+            QAccessible::State disabled;
+            disabled.disabled = true;
+            QAccessibleStateChangeEvent announcement(button_, disabled);
             QAccessible::updateAccessibility(&announcement);
         }
         return false;
@@ -113,6 +158,15 @@ QAccessibleInterface* accessibleGameButton(QObject* object) {
     }
     new AvailabilityAnnouncer(button);
     return new AccessibleGameButton(button);
+}
+
+void useAccessibleGameButtons() {
+    static const bool installed = [] {
+        QAccessible::installFactory(
+            [](const QString&, QObject* object) { return accessibleGameButton(object); });
+        return true;
+    }();
+    (void)installed;
 }
 
 }  // namespace ui

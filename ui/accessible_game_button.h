@@ -11,4 +11,9 @@ namespace ui {
 // toolkit's own one would offer, and draw, a press the window then refuses.
 QAccessibleInterface* accessibleGameButton(QObject* object);
 
+// Has the toolkit ask accessibleGameButton for every object's interface first.
+// Safe to call more than once; call it before the first button is asked for
+// its interface.
+void useAccessibleGameButtons();
+
 }  // namespace ui

@@ -90,6 +90,7 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
         if (button->accessibleDescription() != description) {
             button->setAccessibleDescription(description);
         }
+        button->setScreenReaderText(squareReading(tour, n));
     }
 }
 

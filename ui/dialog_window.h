@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include <QDialog>
 
 namespace ui {
 
@@ -8,19 +8,18 @@ namespace ui {
 // minimise or maximise box, no taskbar button, the selection colour as
 // background. Showing one returns at once; while it is open the dialog is
 // application-modal, so the toolkit keeps the mouse and keyboard from the main
-// window, which keeps its look. To assistive technology a dialog is a dialog
-// (the victory message an alert).
-class DialogWindow : public QWidget {
+// window, which keeps its look. Escape closes none of them.
+class DialogWindow : public QDialog {
     Q_OBJECT
   public:
     DialogWindow(const QString& name, const QString& title, QSize clientSize, QWidget* owner);
 
-    // Enable, show and activate.
-    void open();
+    // Show and activate.
+    void open() override;
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
     void centreOn(const QRect& area);
 };
 

@@ -4,7 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "accessible_roles.h"
+#include "accessible_game_button.h"
 #include "button_pictures.h"
 #include "system_colours.h"
 
@@ -27,7 +27,7 @@ GraphicalButton::GraphicalButton(const QString& name, CaptionPlace place, QWidge
     setFocusPolicy(Qt::TabFocus);
     // It fills all of itself, so the toolkit need not paint what lies under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    useOwnAccessibleInterfaces();
+    useAccessibleGameButtons();
 }
 
 void GraphicalButton::setBackColour(options::SystemColour colour) {
@@ -127,8 +127,10 @@ void GraphicalButton::keyPressEvent(QKeyEvent* event) {
 }
 
 // Qt marks a window once its focus is moved with Tab
-// (Qt::WA_KeyboardFocusChange) and never unmarks it (Qt 6.4): the focus marks
-// hide again at the next mouse click.
+// (Qt::WA_KeyboardFocusChange) and unmarks it only when the window is shown
+// again, never at a mouse click (Qt 6.4: qapplication.cpp setFocusWidget,
+// qwidget.cpp QWidgetPrivate::setVisible; 6.8 and 6.11 the same): the focus
+// marks hide again at the next mouse click.
 void GraphicalButton::hideFocusMarks() {
     QWidget* window = this->window();
     if (window->testAttribute(Qt::WA_KeyboardFocusChange)) {

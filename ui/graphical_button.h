@@ -34,6 +34,11 @@ class GraphicalButton : public QAbstractButton {
     // What it shows over its back colour; a null pixmap for nothing.
     void setFace(const QPixmap& face);
     const QPixmap& face() const { return face_; }
+    // What a screen reader reads as the button's text, where its name and
+    // description are not all it has to say (a square: its place, what it
+    // holds and its move); empty for none.
+    void setScreenReaderText(const QString& text) { screenReaderText_ = text; }
+    const QString& screenReaderText() const { return screenReaderText_; }
     // Lays out its caption through these, which must outlive it.
     void shareCaptionLayouts(CaptionLayouts* layouts) { layouts_ = layouts; }
 
@@ -59,6 +64,7 @@ class GraphicalButton : public QAbstractButton {
     mutable QStaticText caption_;
     mutable QFont captionFont_;
     CaptionLayouts* layouts_ = nullptr;
+    QString screenReaderText_;
 };
 
 }  // namespace ui

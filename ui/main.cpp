@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
@@ -10,7 +11,19 @@
 
 namespace {
 
+// The toolkit's screen-reader bridge complains on standard error whenever the
+// screen reader asks about an object that is gone, which it does for a while
+// after a dialog closes (Qt 6.8 with Orca 48: hundreds of lines "Could not
+// find accessible on path" at each closing of About), and when the reader
+// listens for an event the bridge does not know (Orca 48's window:destroy,
+// "Subscription string not handled"). Neither is the player's business, nor
+// changes what the reader says. QT_LOGGING_RULES still brings them back.
+void quietScreenReaderBridge() {
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
+}
+
 int playGame(int argc, char* argv[]) {
+    quietScreenReaderBridge();
     desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();

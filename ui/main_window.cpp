@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +17,8 @@
 #include "mail_link.h"
 #include "picture_library.h"
 #include "rules_dialog.h"
+#include "screen_reader_news.h"
+#include "square_description.h"
 #include "twips.h"
 #include "victory_dialog.h"
 #include "window_surface.h"
@@ -67,12 +70,19 @@ void MainWindow::buildControls(QWidget* surface) {
     reset->setFont(resetFont());
     reset->setBackColour(options::SystemColour::ActiveBorder);
     reset->setFace(resetFacePixmap());
-    connect(reset, &GraphicalButton::clicked, this, [this] { act([this] { game_.newGame(); }); });
+    connect(reset, &GraphicalButton::clicked, this, [this] {
+        act([this] {
+            game_.newGame();
+            return newGameNews();
+        });
+    });
     setTabOrder(board_->square(engine::squareCount), reset);
 
     auto* contact = new ContactLabel(contactAddress, surface);
     contact->move(twipPoint(6480, 6960));
     connect(contact, &ContactLabel::clicked, this, [contact] { openMailTo(contact->text()); });
+
+    news_ = new ScreenReaderNews(surface);
 }
 
 void MainWindow::buildMenus() {
@@ -92,7 +102,7 @@ void MainWindow::buildMenus() {
             formatMenu, QStringLiteral("format%1").arg(number),
             QStringLiteral("Вариант %1").arg(number),
             [this, format] { return options::formatItem(game_.appearance(), format); },
-            [this, format] { game_.chooseFormat(format); });
+            [this, format] { game_.chooseFormat(format); }, newGameNews());
     }
 
     QMenu* colourMenu = addSubmenu(boardMenu, QStringLiteral("colourMenu"), QStringLiteral("Цвет"));
@@ -117,13 +127,23 @@ void MainWindow::buildMenus() {
     addCommand(QStringLiteral("about"), QStringLiteral("О программе"), &MainWindow::openAbout);
 }
 
+// Choosing it says the new choice, and what follows from it.
 void MainWindow::addOptionItem(QMenu* menu, const QString& name, const QString& caption,
                                std::function<options::ItemState()> state,
-                               std::function<void()> choose) {
+                               std::function<void()> choose, const QString& afterwards) {
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     action->setCheckable(true);
-    connect(action, &QAction::triggered, this, [this, choose] { act(choose); });
+    QString news = menu->title() + QStringLiteral(": ") + caption + u'.';
+    if (!afterwards.isEmpty()) {
+        news += u' ' + afterwards;
+    }
+    connect(action, &QAction::triggered, this, [this, choose, news] {
+        act([&choose, &news] {
+            choose();
+            return news;
+        });
+    });
     optionItems_.push_back({action, std::move(state)});
 }
 
@@ -132,8 +152,33 @@ void MainWindow::addCommand(const QString& name, const QString& caption,
                             void (MainWindow::*open)()) {
     QAction* action = menuBar()->addAction(caption);
     action->setObjectName(name);
-    connect(action, &QAction::triggered, this,
-            [this, open] { act([this, open] { (this->*open)(); }); });
+    connect(action, &QAction::triggered, this, [this, open] {
+        QWidget* focusBefore = leaveMenuBar();
+        act([this, open] {
+            (this->*open)();
+            return QString();  // the dialog speaks for itself
+        });
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (focusBefore != nullptr && dialog != nullptr) {
+            connect(dialog, &QDialog::finished, focusBefore,
+                    [focusBefore] { focusBefore->setFocus(Qt::OtherFocusReason); });
+        }
+    });
+}
+
+// Reached with the keyboard, the menu bar gives the focus back to where it was
+// only after its command has run (Qt 6.4, qmenubar.cpp), and so just as the
+// dialog the command opened takes over: Orca 43 reads that focus late, after
+// the dialog has blocked the board, and says the square greyed before the
+// dialog. The menu bar lets the focus go here instead, and the dialog gives it
+// back as it closes. Returns where the focus was, if it was taken.
+QWidget* MainWindow::leaveMenuBar() {
+    if (!menuBar()->hasFocus()) {
+        return nullptr;
+    }
+    QWidget* before = centralWidget()->focusWidget();
+    menuBar()->clearFocus();
+    return before;
 }
 
 GraphicalButton* MainWindow::square(int n) const {
@@ -147,10 +192,16 @@ void MainWindow::showCentred() {
     centreFrameOnceExposed(this);
 }
 
-// The board is brought in line before the victory dialog opens over it.
+// The board is brought in line before the victory dialog opens over it. A
+// click that moves the knight says the move; one on the knight, what it offers.
 void MainWindow::clickSquare(int n) {
     bool completed = false;
-    act([this, n, &completed] { completed = game_.click(n).tourCompleted; });
+    act([this, n, &completed] {
+        const int before = game_.tour().moveCount();
+        completed = game_.click(n).tourCompleted;
+        return game_.tour().moveCount() != before ? moveNews(game_.tour())
+                                                  : offersNews(game_.tour());
+    });
     if (completed) {
         showVictory();
     }
@@ -160,11 +211,13 @@ void MainWindow::clickSquare(int n) {
 // a screen reader's presses and menu triggers still arrive (Qt 6.4): every
 // request of the player's comes through here, and those are refused. Showing
 // the state afterwards gives a refused option item back its check mark.
-void MainWindow::act(const std::function<void()>& request) {
+void MainWindow::act(const std::function<QString()>& request) {
+    QString news;
     if (QApplication::activeModalWidget() == nullptr) {
-        request();
+        news = request();
     }
     showState();
+    news_->tell(news);
 }
 
 void MainWindow::showState() {

@@ -14,6 +14,7 @@ namespace ui {
 
 class BoardView;
 class GraphicalButton;
+class ScreenReaderNews;
 class VictoryDialog;
 
 // The main window: the board over the night sea, the Reset button, the contact
@@ -42,12 +43,15 @@ class MainWindow : public QMainWindow {
     void buildControls(QWidget* surface);
     void buildMenus();
     void addOptionItem(QMenu* menu, const QString& name, const QString& caption,
-                       std::function<options::ItemState()> state, std::function<void()> choose);
+                       std::function<options::ItemState()> state, std::function<void()> choose,
+                       const QString& afterwards = {});
     void addCommand(const QString& name, const QString& caption, void (MainWindow::*open)());
 
+    QWidget* leaveMenuBar();
     void clickSquare(int n);
-    // Runs one request of the player's, unless a dialog is open, and shows the outcome.
-    void act(const std::function<void()>& request);
+    // Runs one request of the player's, unless a dialog is open, shows the
+    // outcome and tells a screen reader the news the request returns.
+    void act(const std::function<QString()>& request);
     void showState();
 
     void showVictory();
@@ -56,6 +60,7 @@ class MainWindow : public QMainWindow {
 
     game::Game game_;
     BoardView* board_ = nullptr;
+    ScreenReaderNews* news_ = nullptr;
     struct OptionItem {
         QAction* action;
         std::function<options::ItemState()> state;

@@ -31,19 +31,15 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     okButton_->setBackColour(options::SystemColour::InactiveCaptionText);
     okButton_->setGeometry(twipRect(2520, 720, 1215, 375));
     okButton_->setFocusPolicy(Qt::StrongFocus);
-    connect(okButton_, &GraphicalButton::clicked, this, &VictoryDialog::dismiss);
+    connect(okButton_, &GraphicalButton::clicked, this, &QDialog::accept);
 
     centreOn(owner->screen()->availableGeometry());
 }
 
-void VictoryDialog::dismiss() {
-    hide();
-    setEnabled(false);
-}
-
+// The close box hides it as Cancel would, and it is kept.
 void VictoryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
-    dismiss();
+    reject();
 }
 
 void VictoryDialog::showEvent(QShowEvent* event) {

@@ -7,14 +7,12 @@ namespace ui {
 class GraphicalButton;
 
 // "Победа!!!": made once, then hidden and shown again where the player left it.
-// OK and the close box hide it; Escape does nothing, as it is no cancel.
+// OK and the close box hide it (QDialog's accept and reject); Escape does
+// nothing, as OK is neither the default nor the cancel button.
 class VictoryDialog : public DialogWindow {
     Q_OBJECT
   public:
     explicit VictoryDialog(QWidget* owner);
-
-    // Hide it again, as OK does.
-    void dismiss();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -195,6 +195,15 @@ game_processes() {
   done
 }
 
+# dialog_shown TITLE: the id of the mapped window of the game ($game) of that title.
+dialog_shown() {
+  local id
+  for id in $(mapped_windows "$game"); do
+    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id" && return 0
+  done
+  return 1
+}
+
 # close_window ID: what a window manager sends when the close box is clicked.
 close_window() {
   "$send_close" "$1" || fail "could not send the close request to $1"
@@ -206,4 +215,26 @@ silent_socket() {
   env "$mark" "$(dirname "${BASH_SOURCE[0]}")/../../tools/silent-socket" "$1" &
   helpers+=($!)
   poll 20 test -S "$1" || fail "the silent socket $1 did not appear"
+}
+
+# Ends what a test started besides the games: the accessibility bus and its
+# registry, the compositor, the window manager, the screen reader (all carry
+# the mark), then what cleanup ends. For the tests that start such helpers:
+# trap end_session EXIT.
+end_session() {
+  local pid
+  for pid in $(marked_processes); do kill "$pid" 2>/dev/null || true; done
+  poll 5 test -z "$(marked_processes)" || for pid in $(marked_processes); do
+    kill -9 "$pid" 2>/dev/null || true
+  done
+  cleanup
+}
+
+# The screen reader's client library talks to this bus; the game reports to it.
+start_accessibility_bus() {
+  env "$mark" /usr/libexec/at-spi-bus-launcher --launch-immediately \
+    >"$work/at-spi.log" 2>&1 &
+  poll 20 bus_named org.a11y.Bus ||
+    fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=1
 }

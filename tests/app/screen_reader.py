@@ -236,14 +236,14 @@ def check_whole_tour(pid):
     play(board, places)
     print("100 moves pressed")
 
-    alert = wait_for("the victory dialog",
-                     lambda: [w for w in showing_windows(app) if w.name == "Победа!!!"])[0]
-    if alert.getRole() != pyatspi.ROLE_ALERT:
-        raise Fault("the victory dialog is announced as %s" % alert.getRoleName())
-    inside = {n.name: n for n in descendants(alert)}
+    victory = wait_for("the victory dialog",
+                       lambda: [w for w in showing_windows(app) if w.name == "Победа!!!"])[0]
+    if victory.getRole() != pyatspi.ROLE_DIALOG:
+        raise Fault("the victory dialog is announced as %s" % victory.getRoleName())
+    inside = {n.name: n for n in descendants(victory)}
     if "Поздравляю! Вы добились желаемого результата!!!" not in inside:
         raise Fault("the victory dialog says only %s" % sorted(inside))
-    print("victory announced as %s with its message" % alert.getRoleName())
+    print("victory announced as %s with its message" % victory.getRoleName())
 
     press(inside["OK"])
     wait_for("the victory dialog to go", lambda: window_named(app, "Победа!!!") is None)
@@ -376,6 +376,14 @@ def check_moves(pid):
     print("3 moves pressed")
 
 
+def check_tour_to(pid, moves):
+    """Plays the tour up to the given move, from a new game."""
+    app = application(pid)
+    board = squares(app)
+    play(board, tour()[:int(moves)])
+    print("%s moves pressed" % moves)
+
+
 def check_refusal(pid):
     """The second start's message, confirmed with OK."""
     app = application(pid)
@@ -396,6 +404,7 @@ def main():
         "dialog_blocks": check_dialog_blocks,
         "option_states": check_option_states,
         "moves": check_moves,
+        "tour_to": check_tour_to,
         "refusal": check_refusal,
     }
     try:

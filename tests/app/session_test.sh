@@ -12,28 +12,7 @@ game_binary=$2
 send_close=${3:-}
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/lib.sh"
-
-# Ends what this test started besides the games: the accessibility bus and
-# its registry, the compositor, the window manager (all carry the mark), then
-# what lib.sh ends.
-end_session() {
-  local pid
-  for pid in $(marked_processes); do kill "$pid" 2>/dev/null || true; done
-  poll 5 test -z "$(marked_processes)" || for pid in $(marked_processes); do
-    kill -9 "$pid" 2>/dev/null || true
-  done
-  cleanup
-}
 trap end_session EXIT
-
-# The screen reader's client library talks to this bus; the game reports to it.
-start_accessibility_bus() {
-  env "$mark" /usr/libexec/at-spi-bus-launcher --launch-immediately \
-    >"$work/at-spi.log" 2>&1 &
-  poll 20 bus_named org.a11y.Bus ||
-    fail "the accessibility bus did not start: $(cat "$work/at-spi.log")"
-  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=1
-}
 
 # screen_reader NAME PID CHECK [ARG...]: runs a check of screen_reader.py in the
 # background; its output goes to $work/NAME.log, its status to $work/NAME.done.
@@ -60,7 +39,7 @@ expect_reader() {
 }
 
 # A whole tour pressed square by square ends in the victory dialog, announced
-# as a dialog (or an alert) with its message.
+# as a dialog with its message.
 a11y_whole_tour() {
   start_xvfb
   start_accessibility_bus
@@ -99,15 +78,6 @@ dialog_blocks_input() {
 }
 a11y_about_blocks_input() { dialog_blocks_input "О программе"; }
 a11y_rules_blocks_input() { dialog_blocks_input "Правила игры."; }
-
-# dialog_shown TITLE: the id of the game's mapped window of that title.
-dialog_shown() {
-  local id
-  for id in $(mapped_windows "$game"); do
-    [ "$(xdotool getwindowname "$id")" = "$1" ] && echo "$id" && return 0
-  done
-  return 1
-}
 
 # The option items read as checkable, the chosen one in each group checked
 # and disabled, after a few choices.

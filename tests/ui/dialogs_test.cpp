@@ -89,6 +89,8 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(!dialog->windowIcon().isNull());
         QVERIFY2(uitest::isCentredOnScreen(*dialog), qPrintable(QString::number(opening)));
+        QTest::keyClick(dialog, Qt::Key_Escape);  // closes neither
+        QVERIFY(dialog->isVisible());
 
         // The main window refuses input: no square, no Reset, no menu bar.
         QSignalSpy squareOneClicks(game->square(1), &QAbstractButton::clicked);

@@ -52,9 +52,10 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(QApplication::activeModalWidget(), dialog);
-    // A screen reader announces it as an alert, by its title.
+    // A screen reader announces it as a dialog, by its title: not as an alert,
+    // which it would read as an alarm.
     QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(dialog);
-    QCOMPARE(announced->role(), QAccessible::AlertMessage);
+    QCOMPARE(announced->role(), QAccessible::Dialog);
     QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Победа!!!"));
 
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("message"));
@@ -106,7 +107,6 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
 
     uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
     QVERIFY(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
-    QVERIFY(!dialog->isEnabled());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     ui::GraphicalButton* finalSquare = game->square(uitest::tour().back());

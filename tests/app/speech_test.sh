@@ -1,0 +1,281 @@
+#!/usr/bin/env bash
+# The built game as a blind player hears it: Debian's Orca, speaking Russian
+# to no sound device, reads the game while the test plays with the keyboard
+# (Tab, Space, the menus) and Orca's own commands. What Orca would say is read
+# from its debug log, as "SPEECH OUTPUT: '...'" lines.
+#
+# Usage: speech_test.sh CASE GAME SEND_CLOSE
+set -euo pipefail
+
+case_name=$1
+game_binary=$2
+send_close=$3
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/lib.sh"
+
+speech_log=$work/orca.log
+# A failing run leaves Orca's whole log here, for the developer.
+kept_log=${KT_SPEECH_LOG:-}
+keep_log() { [ -z "$kept_log" ] || cp "$speech_log" "$kept_log" 2>/dev/null || true; }
+trap 'keep_log; end_session' EXIT
+
+# A Russian locale for Orca's own words ("кнопка", "диалог"), made here when
+# the system has none.
+use_russian() {
+  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+    mkdir -p "$work/locale"
+    localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" 2>"$work/localedef.log" ||
+      fail "no Russian locale: $(cat "$work/localedef.log")"
+    export LOCPATH=$work/locale
+  fi
+  export LANG=ru_RU.UTF-8 LANGUAGE=ru
+  unset LC_ALL
+}
+
+# A window manager, which activates and focuses the windows as they come, as
+# on a player's desktop: Orca follows the active window.
+start_window_manager() {
+  env "$mark" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  poll 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
+    fail "Openbox did not start: $(cat "$work/openbox.log")"
+}
+
+# Orca on the test's own accessibility bus, with a home of its own and speech
+# through speech-dispatcher to ALSA's null device: its PulseAudio output
+# would wait for ever for a sound server that is not there.
+start_screen_reader() {
+  export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+  export XDG_CACHE_HOME=$work/home/.cache GSETTINGS_BACKEND=memory
+  mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
+  printf 'pcm.!default { type null }\n' >"$HOME/.asoundrc"
+  cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AudioOutputMethod "alsa"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+DefaultLanguage "ru"
+CONF
+  # A desktop with a screen reader says so; the game and Orca both ask.
+  local property
+  for property in IsEnabled ScreenReaderEnabled; do
+    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+      org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$property" \
+      variant:boolean:true >/dev/null || fail "cannot set $property"
+  done
+  unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON NO_AT_BRIDGE
+  env "$mark" /usr/bin/python3 "$here/speaking_reader.py" "$speech_log" \
+    -u "$work/orca-settings" --disable braille >"$work/orca.out" 2>&1 &
+  helpers+=($!)
+  poll 60 grep -q 'SPEECH OUTPUT' "$speech_log" 2>/dev/null ||
+    fail "Orca said nothing: $(tail -n 30 "$work/orca.out")"
+}
+
+# What Orca has said, one utterance a line, from line FROM of its log on.
+said_from() {
+  tail -n "+$1" "$speech_log" | sed -nE "s/^.* - SPEECH OUTPUT: '(.*)'( ?[[{].*)?\$/\1/p"
+}
+log_end() { wc -l <"$speech_log"; }
+said_since() { said_from "$1" | grep -F -- "$2" >/dev/null; }
+
+# settled: Orca has written nothing to its log for half a second, so that it
+# has handled all that came before. A key pressed while it is still busy with
+# the last one reaches the game late, and Alt then opens no menu.
+settled() {
+  local size
+  size=$(stat -c %s "$speech_log")
+  sleep 0.5
+  [ "$(stat -c %s "$speech_log")" -eq "$size" ]
+}
+
+# step WHAT EXPECTED KEY...: presses the keys and waits until Orca has said
+# EXPECTED (a fixed string) in one utterance; prints what it said meanwhile.
+heard=
+step() {
+  local what=$1 expected=$2 from
+  shift 2
+  poll 30 settled || fail "$what: Orca never stops writing"
+  from=$(($(log_end) + 1))
+  xdotool key --delay 100 "$@"
+  poll 30 said_since "$from" "$expected" ||
+    fail "$what: Orca did not say \"$expected\"; it said: $(said_from "$from" | tr '\n' '|')"
+  poll 30 settled || fail "$what: Orca never stops writing"
+  heard=$(said_from "$from")
+  printf '%s: %s\n' "$what" "$(tr '\n' '|' <<<"$heard")"
+}
+
+# never_said TEXT: what the last step heard holds no TEXT.
+never_said() {
+  ! grep -qF -- "$1" <<<"$heard" || fail "Orca said \"$1\": $(tr '\n' '|' <<<"$heard")"
+}
+
+# once TEXT: the last step heard TEXT once, not again.
+once() {
+  [ "$(grep -cF -- "$1" <<<"$heard")" -eq 1 ] ||
+    fail "Orca said \"$1\" more than once: $(tr '\n' '|' <<<"$heard")"
+}
+
+# press_until WHAT EXPECTED KEY: presses KEY, which moves the focus from
+# button to button, until Orca reads one as EXPECTED; a few times at most.
+press_until() {
+  local what=$1 expected=$2 key=$3 tries from
+  for tries in 1 2 3 4 5 6 7 8; do
+    poll 30 settled || fail "$what: Orca never stops writing"
+    from=$(($(log_end) + 1))
+    xdotool key "$key"
+    poll 30 said_since "$from" "кнопка" || fail "$what: Orca read no button after $key"
+    poll 30 settled || fail "$what: Orca never stops writing"
+    if said_since "$from" "$expected"; then
+      heard=$(said_from "$from")
+      printf '%s: %s\n' "$what" "$(tr '\n' '|' <<<"$heard")"
+      return 0
+    fi
+  done
+  fail "$what: Orca never said \"$expected\" after $tries presses of $key"
+}
+
+# The game's standard error holds no complaint of the toolkit's bridge about
+# objects the screen reader asked for after they were gone, nor about what
+# the screen reader listens for. (A key the screen reader answers late, on a
+# busy machine, has the bridge complain too; that is the reader's time, not
+# the game's, and is not counted.)
+quiet_game() {
+  ! grep -E 'Could not find accessible|Subscription string not handled|qt\.accessibility' \
+    "$work/game.err" || fail "the toolkit complained on the game's standard error (above)"
+}
+
+# open_menus: Alt, which selects "Опции" on the menu bar. Alt opens nothing
+# when another event reaches the window between its press and its release (a
+# window given the focus back late, under the sanitizers), so it is pressed
+# again then, as a player would.
+open_menus() {
+  local tries from
+  for tries in 1 2 3 4 5; do
+    poll 30 settled || fail "the menus: Orca never stops writing"
+    from=$(($(log_end) + 1))
+    # Held as a hand holds it: the toolkit hands each key to the screen
+    # reader before the window sees it, and a press and release a few
+    # milliseconds apart can reach the window out of turn on a busy machine.
+    xdotool keydown alt sleep 0.2 keyup alt
+    if poll 5 said_since "$from" "Опции"; then
+      poll 30 settled || fail "the menus: Orca never stops writing"
+      heard=$(said_from "$from")
+      # The menu bar left again at once: a late focus took it away.
+      [ "$(tail -n 1 <<<"$heard")" = "Опции." ] || continue
+      printf 'the menus: %s\n' "$(tr '\n' '|' <<<"$heard")"
+      return 0
+    fi
+  done
+  fail "the menus: Orca never said \"Опции\" after $tries presses of Alt: $(said_from "$from" | tr '\n' '|')"
+}
+
+# Everything up to the first square read: the X server with a window
+# manager, the accessibility bus, Orca, the game.
+start_all() {
+  start_xvfb
+  start_window_manager
+  use_russian
+  start_accessibility_bus
+  start_screen_reader
+  start_game game
+  local board
+  board=$(expect_board "$game")
+  poll 30 said_since 1 'Клетка: ряд 1, столбец 1' ||
+    fail "Orca did not read the first square: $(said_from 1 | tr '\n' '|')"
+  # The window manager activates the window in its own time; keys pressed
+  # before go elsewhere.
+  poll 30 sh -c '[ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]' _ "$board" ||
+    fail "the game's window never became the active one"
+}
+
+# A game played by ear with Tab and Space: each move, the squares offered, a
+# choice of colour, the whole board read with Orca's flat review (the
+# keypad's 8 reads the focus's line, 9 the line below), Сброс. What Orca must
+# say at each step:
+#   what                  keys             heard
+play_steps=(
+  "knight offers"         "space"          "Можно пойти: 2. ряд 2, столбец 3; ряд 3, столбец 2."
+  "Tab to the offer"      "Tab"            "Клетка: ряд 2, столбец 3"
+  "move 2"                "space"          "Ход 2: ряд 2, столбец 3. Можно пойти: 5."
+  "the menus"             "open_menus"     "Опции"
+  "Опции"                 "Down"           "Доска"
+  "Доска"                 "Right"          "Фотмат"
+  "Цвет"                  "Down"           "Цвет"
+  "its colours"           "Right"          "Цвет 1"
+  "Цвет 3"                "Down Down"      "Цвет 3"
+  "colour chosen"         "Return"         "Цвет: Цвет 3."
+  "the knight's row"      "KP_Up"          "ряд 2, столбец 3, конь, ход 2"
+  "the row below"         "KP_Page_Up"     "ряд 1, столбец 1, пройдена, ход 1"
+)
+plays_by_ear() {
+  start_all
+  local k
+  for ((k = 0; k < ${#play_steps[@]}; k += 3)); do
+    if [ "${play_steps[k + 1]}" = open_menus ]; then
+      open_menus
+      continue
+    fi
+    # shellcheck disable=SC2086  # the keys are words
+    step "${play_steps[k]}" "${play_steps[k + 2]}" ${play_steps[k + 1]}
+    case ${play_steps[k]} in
+      "knight offers" | "move 2" | "colour chosen") once "${play_steps[k + 2]}" ;;
+    esac
+  done
+  press_until "Tab to Сброс" "Сброс" Tab
+  step "Сброс" "Новая игра. Конь: ряд 1, столбец 1, ход 1." space
+  once "Новая игра."
+  quiet_game
+}
+
+# open_dialog WHAT TITLE HEARD KEY...: opens a dialog and checks what Orca
+# says of it, with nothing said greyed or as an alarm.
+open_dialog() {
+  local what=$1 title=$2 expected=$3
+  shift 3
+  step "$what" "$expected" "$@"
+  never_said "неактивно"
+  never_said "тревога"
+  once "$title"
+}
+
+# close_dialog TITLE: its close box; the main window is read again.
+close_dialog() {
+  local from
+  poll 30 settled || fail "closing $1: Orca never stops writing"
+  from=$(($(log_end) + 1))
+  close_window "$(dialog_shown "$1")"
+  poll 30 said_since "$from" "Ход конём" ||
+    fail "closing $1: Orca did not read the main window: $(said_from "$from" | tr '\n' '|')"
+  poll 30 settled || fail "closing $1: Orca never stops writing"
+  heard=$(said_from "$from")
+  printf 'closing %s: %s\n' "$1" "$(tr '\n' '|' <<<"$heard")"
+  never_said "неактивно"
+}
+
+# The rules, About and the victory are read as dialogs, title and text, when
+# they open, and closing them leaves the game's standard error quiet.
+dialogs_by_ear() {
+  start_all
+  open_menus
+  step "Правила" "Правила" Right
+  open_dialog "the rules" "Правила игры." \
+    "Правила игры. диалог Короче, тут такая хрень: у тебя есть конявка" Return
+  close_dialog "Правила игры."
+
+  open_menus
+  step "Правила" "Правила" Right
+  step "О программе" "О программе" Right
+  open_dialog "About" "О программе" \
+    "О программе диалог Zavrin Studio. Version 1.17.26. www.example.org" Return
+  close_dialog "О программе"
+
+  # The tour up to its last move pressed over the accessibility bus, then the
+  # last one with the keyboard.
+  timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$game" tour_to 99 \
+    >"$work/tour.log" 2>&1 || fail "the tour to move 99: $(cat "$work/tour.log")"
+  press_until "Tab to the last square" "можно пойти" Tab
+  open_dialog "the victory" "Победа!!!" \
+    "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
+  step "OK" "Ход конём" space
+  quiet_game
+}
+
+"$case_name"
