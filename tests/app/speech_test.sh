@@ -40,6 +40,13 @@ start_window_manager() {
     fail "Openbox did not start: $(cat "$work/openbox.log")"
 }
 
+# screen_reader_status PROPERTY: sets the launcher's status PROPERTY on.
+screen_reader_status() {
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$1" \
+    variant:boolean:true >/dev/null
+}
+
 # Orca on the test's own accessibility bus, with a home of its own and speech
 # through speech-dispatcher to ALSA's null device: its PulseAudio output
 # would wait for ever for a sound server that is not there.
@@ -54,13 +61,11 @@ AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 DefaultModule espeak-ng
 DefaultLanguage "ru"
 CONF
-  # A desktop with a screen reader says so; the game and Orca both ask.
-  local property
-  for property in IsEnabled ScreenReaderEnabled; do
-    dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus \
-      org.freedesktop.DBus.Properties.Set string:org.a11y.Status "string:$property" \
-      variant:boolean:true >/dev/null || fail "cannot set $property"
-  done
+  # A desktop with a screen reader says so; the game and Orca both ask. The
+  # launcher of at-spi2-core 2.62 (Debian testing) has IsEnabled alone; the
+  # older ones have ScreenReaderEnabled too.
+  screen_reader_status IsEnabled || fail "cannot set IsEnabled"
+  screen_reader_status ScreenReaderEnabled 2>/dev/null || true
   unset QT_LINUX_ACCESSIBILITY_ALWAYS_ON NO_AT_BRIDGE
   env "$mark" /usr/bin/python3 "$here/speaking_reader.py" "$speech_log" \
     -u "$work/orca-settings" --disable braille >"$work/orca.out" 2>&1 &
@@ -158,8 +163,9 @@ open_menus() {
     if poll 5 said_since "$from" "Опции"; then
       poll 30 settled || fail "the menus: Orca never stops writing"
       heard=$(said_from "$from")
-      # The menu bar left again at once: a late focus took it away.
-      [ "$(tail -n 1 <<<"$heard")" = "Опции." ] || continue
+      # The menu bar left again at once: a late focus took it away. ("Опции."
+      # up to Orca 48, "Опции меню" from Orca 51.)
+      grep -qxE 'Опции(\.| меню)' < <(tail -n 1 <<<"$heard") || continue
       printf 'the menus: %s\n' "$(tr '\n' '|' <<<"$heard")"
       return 0
     fi
