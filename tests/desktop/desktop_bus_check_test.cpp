@@ -19,6 +19,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -236,9 +237,10 @@ TEST_F(BusCheck, ServicesThatCannotBeCheckedAreKeptFromTheToolkit) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &full), 0);
     const auto result = desktop::DesktopBusCheck::beforeToolkitStarts(1000ms);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    EXPECT_EQ(result.said(),
-              "knights-tour: the desktop's services could not be checked (Too many open files); "
-              "the game runs without them, and without screen-reader support.");
+    EXPECT_EQ(result.said(), "knights-tour: the desktop's services could not be checked (" +
+                                 std::string(std::strerror(EMFILE)) +
+                                 "); the game runs without them, and without screen-reader "
+                                 "support.");
     EXPECT_EQ(variable("DBUS_SESSION_BUS_ADDRESS"), "unix:path=/dev/null");
     EXPECT_EQ(childrenBut(bus.server()), std::vector<pid_t>{});
 }

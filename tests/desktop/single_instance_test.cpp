@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QtTest>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -51,12 +53,15 @@ class SingleInstanceTest : public QObject {
         QTest::addColumn<QByteArray>("runtimeDirectory");
         QTest::addColumn<QByteArray>("why");
         QTest::newRow("unset") << QByteArray() << QByteArray("(XDG_RUNTIME_DIR is not set)");
+        // The system's reason in the player's language, as the game says it
+        // (the suite also runs in a Russian locale).
+        const auto lockIn = [](const QByteArray& directory, int error) {
+            return "(" + directory + "/knights-tour.lock: " + std::strerror(error) + ")";
+        };
         const QByteArray missing = QFile::encodeName(runtime.filePath(QStringLiteral("missing")));
-        QTest::newRow("missing") << missing
-                                 << "(" + missing +
-                                        "/knights-tour.lock: No such file or directory)";
+        QTest::newRow("missing") << missing << lockIn(missing, ENOENT);
         const QByteArray file = QFile::encodeName(runtime.filePath(QStringLiteral("a-file")));
-        QTest::newRow("a file") << file << "(" + file + "/knights-tour.lock: Not a directory)";
+        QTest::newRow("a file") << file << lockIn(file, ENOTDIR);
     }
 
     void anUnusableRuntimeDirectoryIsSaid() {
