@@ -307,7 +307,7 @@ ends_at_once_alone() {
   poll "$hang_bound" ended "$1" || fail "the game still runs $hang_bound s later"
   [ "$(status_of "$1")" -eq "$2" ] ||
     fail "the game ended with status $(status_of "$1"), not $2: $(cat "$work/$1.err")"
-  poll 5 test -z "$(game_processes)" ||
+  poll 5 no_game_processes ||
     fail "processes left behind: $(game_processes | xargs -r ps -o pid=,args= -p)"
   ! lock_held "${3:-$XDG_RUNTIME_DIR}" || fail "the game left its lock held"
 }

@@ -44,7 +44,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds. Its
+# arguments are expanded once, before the first try: what must be looked at
+# again each time goes in a function (no_game_processes, not
+# test -z "$(game_processes)").
 poll() {
   local deadline=$((SECONDS + $1))
   shift
@@ -185,14 +188,28 @@ marked_processes() {
   grep -lzx "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d/ -f3 || true
 }
 
+no_marked_processes() { [ -z "$(marked_processes)" ]; }
+
 # Marked processes besides the helpers and their children: the games and
 # whatever they started.
 game_processes() {
   local pid parent
   for pid in $(marked_processes); do
-    parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')
-    printf '%s\n' "${helpers[@]}" | grep -qxF -e "$pid" -e "${parent:-0}" || echo "$pid"
+    parent=$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ') || true
+    is_helper "$pid" || is_helper "${parent:-0}" || echo "$pid"
   done
+}
+no_game_processes() { [ -z "$(game_processes)" ]; }
+
+# is_helper PID: in the shell itself, not through a pipe into `grep -q`,
+# which stops reading at the first match: under pipefail the writer's broken
+# pipe then made a helper look like a game now and then.
+is_helper() {
+  local helper
+  for helper in "${helpers[@]}"; do
+    [ "$helper" != "$1" ] || return 0
+  done
+  return 1
 }
 
 # dialog_shown TITLE: the id of the mapped window of the game ($game) of that title.
@@ -224,7 +241,7 @@ silent_socket() {
 end_session() {
   local pid
   for pid in $(marked_processes); do kill "$pid" 2>/dev/null || true; done
-  poll 5 test -z "$(marked_processes)" || for pid in $(marked_processes); do
+  poll 5 no_marked_processes || for pid in $(marked_processes); do
     kill -9 "$pid" 2>/dev/null || true
   done
   cleanup

@@ -22,7 +22,7 @@ trap 'keep_log; end_session' EXIT
 # A Russian locale for Orca's own words ("кнопка", "диалог"), made here when
 # the system has none.
 use_russian() {
-  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf-\?8'; then
+  if ! grep -qix 'ru_RU.utf-\?8' < <(locale -a 2>/dev/null); then
     mkdir -p "$work/locale"
     localedef -i ru_RU -f UTF-8 "$work/locale/ru_RU.UTF-8" 2>"$work/localedef.log" ||
       fail "no Russian locale: $(cat "$work/localedef.log")"
