@@ -137,14 +137,17 @@ press_until() {
   fail "$what: Orca never said \"$expected\" after $tries presses of $key"
 }
 
-# The game's standard error holds no complaint of the toolkit's bridge about
-# objects the screen reader asked for after they were gone, nor about what
-# the screen reader listens for. (A key the screen reader answers late, on a
-# busy machine, has the bridge complain too; that is the reader's time, not
-# the game's, and is not counted.)
+# The player's terminal stays empty while the screen reader reads the game
+# and its dialogs come and go: nothing of the toolkit's, whose bridge, left to
+# itself, writes a line for each object the reader asks about after a dialog
+# is gone (Qt 6.8 with Orca 48: hundreds at each closing of About). One line
+# is the reader's, not the game's, and is let pass: Qt 6.4's bridge complains
+# ("QSpiApplication::keyEventError ... NoReply") of a key the reader took too
+# long to answer, as it now and then does here.
 quiet_game() {
-  ! grep -E 'Could not find accessible|Subscription string not handled|qt\.accessibility' \
-    "$work/game.err" || fail "the toolkit complained on the game's standard error (above)"
+  local said
+  said=$(grep -v '^QSpiApplication::keyEventError ' "$work/game.err" || true)
+  [ -z "$said" ] || fail "the game wrote to its standard error: $(head -n 5 <<<"$said")"
 }
 
 # open_menus: Alt, which selects "Опции" on the menu bar. Alt opens nothing
