@@ -7,8 +7,8 @@ namespace ui {
 class GraphicalButton;
 
 // "Победа!!!": made once, then hidden and shown again where the player left it.
-// OK and the close box hide it (QDialog's accept and reject); Escape does
-// nothing, as OK is neither the default nor the cancel button.
+// OK and the close box hide it; Escape does nothing, as OK is neither the
+// default nor the cancel button.
 class VictoryDialog : public DialogWindow {
     Q_OBJECT
   public:
