@@ -127,9 +127,9 @@ inline RoundOptions parseRoundOptions(int argc, char* argv[], const char* progra
 // The readings of a run of rounds, the first taken before the first round,
 // and the goals they are held to: the heap comes back after each round to
 // within 1 KiB of where it stood before it, and RSS grows by less than a page
-// (4 KiB) over ten rounds (its growth over the run, for ten rounds). Under
-// AddressSanitizer RSS holds the freed blocks it keeps in quarantine, so only
-// the heap is judged there.
+// (4 KiB) over ten rounds (from the lowest of its first three readings to the
+// lowest of its last three, for ten rounds). Under AddressSanitizer RSS holds
+// the freed blocks it keeps in quarantine, so only the heap is judged there.
 struct Rounds {
     static constexpr long heapToleranceBytes = 1024;
     static constexpr double pageKiB = 4.0;
@@ -158,9 +158,25 @@ struct Rounds {
         return worst;
     }
     long heapGrowthBytes() const { return readings.back().heapBytes - readings.front().heapBytes; }
+    // RSS over the run, for ten rounds, from the lowest of the first three
+    // readings to the lowest of the last three. A single reading may stand a
+    // page high: malloc_trim gives back a free page that is touched again just
+    // after the reading, or finds it in use, as the heap happens to lie (on
+    // Debian 13, VmRSS read 36268 and 36272 KiB by turns over ten rounds in
+    // which the heap stood still).
     double rssKiBPerTenRounds() const {
-        return static_cast<double>(readings.back().rssKiB - readings.front().rssKiB) * 10.0 /
-               static_cast<double>(readings.size() - 1);
+        const long window = std::min<long>(3, static_cast<long>(readings.size()));
+        const long growth = lowestRss(readings.end() - window, readings.end()) -
+                            lowestRss(readings.begin(), readings.begin() + window);
+        return static_cast<double>(growth) * 10.0 / static_cast<double>(readings.size() - 1);
+    }
+    using Reading = std::vector<MemoryReading>::const_iterator;
+    static long lowestRss(Reading from, Reading to) {
+        long lowest = from->rssKiB;
+        for (; from != to; ++from) {
+            lowest = std::min(lowest, from->rssKiB);
+        }
+        return lowest;
     }
     bool met() const {
         return worstRoundGrowthBytes() <= heapToleranceBytes &&
