@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "game_driver.h"
 #include "ui/picture_library.h"
@@ -104,6 +105,7 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     // Where the player leaves it is where it comes back.
     const QPoint leftAt = dialog->pos() + QPoint(31, -17);
     dialog->move(leftAt);
+    const WId nativeWindow = dialog->windowHandle()->winId();
 
     uitest::click(dialog->findChild<QWidget*>(QStringLiteral("ok")));
     QVERIFY(QTest::qWaitFor([&] { return !dialog->isVisible(); }));
@@ -117,6 +119,7 @@ void VictoryTest::okGivesInputBackAndTheFinalSquareShowsItAgain() {
     QCOMPARE(victoryDialog(*game), dialog.data());
     QVERIFY(QTest::qWaitFor([&] { return dialog->isVisible(); }));
     QCOMPARE(dialog->pos(), leftAt);
+    QCOMPARE(dialog->windowHandle()->winId(), nativeWindow);  // hidden, not made anew
     QCOMPARE(game->tour().moveCount(), 100);
     QCOMPARE(QApplication::activeModalWidget(), dialog.data());
 
