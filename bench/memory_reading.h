@@ -172,11 +172,7 @@ struct Rounds {
     }
     using Reading = std::vector<MemoryReading>::const_iterator;
     static long lowestRss(Reading from, Reading to) {
-        long lowest = from->rssKiB;
-        for (; from != to; ++from) {
-            lowest = std::min(lowest, from->rssKiB);
-        }
-        return lowest;
+        return std::ranges::min_element(from, to, {}, &MemoryReading::rssKiB)->rssKiB;
     }
     bool met() const {
         return worstRoundGrowthBytes() <= heapToleranceBytes &&
