@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
@@ -8,22 +7,12 @@
 #include "ui/already_running.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/quiet_screen_reader_bridge.h"
 
 namespace {
 
-// The toolkit's screen-reader bridge complains on standard error whenever the
-// screen reader asks about an object that is gone, which it does for a while
-// after a dialog closes (Qt 6.8 with Orca 48: hundreds of lines "Could not
-// find accessible on path" at each closing of About), and when the reader
-// listens for an event the bridge does not know (Orca 48's window:destroy,
-// "Subscription string not handled"). Neither is the player's business, nor
-// changes what the reader says. QT_LOGGING_RULES still brings them back.
-void quietScreenReaderBridge() {
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=false"));
-}
-
 int playGame(int argc, char* argv[]) {
-    quietScreenReaderBridge();
+    ui::quietScreenReaderBridge();
     desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();

@@ -140,14 +140,11 @@ press_until() {
 # The player's terminal stays empty while the screen reader reads the game
 # and its dialogs come and go: nothing of the toolkit's, whose bridge, left to
 # itself, writes a line for each object the reader asks about after a dialog
-# is gone (Qt 6.8 with Orca 48: hundreds at each closing of About). One line
-# is the reader's, not the game's, and is let pass: Qt 6.4's bridge complains
-# ("QSpiApplication::keyEventError ... NoReply") of a key the reader took too
-# long to answer, as it now and then does here.
+# is gone (Qt 6.8 with Orca 48: hundreds at each closing of About), and two
+# when the reader answers a key late (Qt 6.4 under the sanitizers, now and then).
 quiet_game() {
-  local said
-  said=$(grep -v '^QSpiApplication::keyEventError ' "$work/game.err" || true)
-  [ -z "$said" ] || fail "the game wrote to its standard error: $(head -n 5 <<<"$said")"
+  [ ! -s "$work/game.err" ] ||
+    fail "the game wrote to its standard error: $(head -n 5 "$work/game.err")"
 }
 
 # open_menus: Alt, which selects "Опции" on the menu bar. Alt opens nothing

@@ -9,6 +9,7 @@
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 #include "ui/picture_library.h"
+#include "ui/quiet_screen_reader_bridge.h"
 
 namespace {
 
@@ -20,6 +21,23 @@ QString describe(QWidget* widget) {
 }
 
 // Mean difference of the colour channels of two same-sized images.
+QStringList messagesPassedOn;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    messagesPassedOn << text;
+}
+
+// The bridge's complaints, with and without its category, and one of another
+// kind, as they reach the message handler.
+void sayBridgeComplaintsAndAnotherWarning() {
+    const QLoggingCategory bridge("qt.accessibility.atspi");
+    qWarning("QSpiApplication::notifyKeyboardListenerCallback with no queued key called");
+    qWarning() << "QSpiApplication::keyEventError "
+               << "org.freedesktop.DBus.Error.NoReply";
+    qCWarning(bridge) << "Could not find accessible on path:";
+    qWarning("QWidget::repaint: Recursive repaint detected");
+}
+
 double meanDifference(const QImage& a, const QImage& b) {
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
@@ -139,6 +157,25 @@ class KeyboardAndAccessibilityTest : public QObject {
                  qPrintable(QStringLiteral("differs from the sharp picture by %1").arg(toSharp)));
         QVERIFY2(toEnlarged > toSharp + 1.0,
                  qPrintable(QStringLiteral("sharp %1, enlarged %2").arg(toSharp).arg(toEnlarged)));
+    }
+
+    // The bridge's complaints stay off the terminal unless asked for; the
+    // toolkit's other warnings still pass.
+    void testScreenReaderBridgeKeptQuietUnlessAsked() {
+        const QtMessageHandler testsHandler = qInstallMessageHandler(recordMessage);
+        ui::quietScreenReaderBridge();
+        sayBridgeComplaintsAndAnotherWarning();
+        const QStringList whenQuiet = messagesPassedOn;
+        messagesPassedOn.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=true"));
+        sayBridgeComplaintsAndAnotherWarning();
+        const QStringList whenAsked = messagesPassedOn;
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(testsHandler);
+
+        QCOMPARE(whenQuiet,
+                 QStringList{QStringLiteral("QWidget::repaint: Recursive repaint detected")});
+        QCOMPARE(whenAsked.size(), 4);
     }
 
   private:
