@@ -6,8 +6,6 @@
 namespace ui {
 namespace {
 
-const char* const bridgeCategory = "qt.accessibility.atspi";
-
 QtMessageHandler handlerBefore = nullptr;
 
 // Two of the bridge's complaints are written without its category (Qt 6.4,
@@ -25,10 +23,11 @@ bool isUncategorisedBridgeComplaint(const QMessageLogContext& context, const QSt
 
 void leaveOutBridgeComplaints(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
-    static const QLoggingCategory bridge(bridgeCategory);
+    static const QLoggingCategory bridge("qt.accessibility.atspi");
     if (type == QtWarningMsg && !bridge.isWarningEnabled() &&
-        isUncategorisedBridgeComplaint(context, message))
+        isUncategorisedBridgeComplaint(context, message)) {
         return;
+    }
     handlerBefore(type, context, message);
 }
 
