@@ -21,11 +21,13 @@ bool isUncategorisedBridgeComplaint(const QMessageLogContext& context, const QSt
     return uncategorised && message.startsWith(QLatin1String("QSpiApplication::"));
 }
 
+// The category is looked up only for the bridge's rare complaints, and made
+// each time rather than kept, so that a message during the program's last
+// teardown never meets a destroyed one.
 void leaveOutBridgeComplaints(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
-    static const QLoggingCategory bridge("qt.accessibility.atspi");
-    if (type == QtWarningMsg && !bridge.isWarningEnabled() &&
-        isUncategorisedBridgeComplaint(context, message)) {
+    if (type == QtWarningMsg && isUncategorisedBridgeComplaint(context, message) &&
+        !QLoggingCategory("qt.accessibility.atspi").isWarningEnabled()) {
         return;
     }
     handlerBefore(type, context, message);
