@@ -141,7 +141,7 @@ press_until() {
 # and its dialogs come and go: nothing of the toolkit's, whose bridge, left to
 # itself, writes a line for each object the reader asks about after a dialog
 # is gone (Qt 6.8 with Orca 48: hundreds at each closing of About), and two
-# when the reader answers a key late (Qt 6.4 under the sanitizers, now and then).
+# when the reader answers a key late (any Qt, on a loaded machine).
 quiet_game() {
   [ ! -s "$work/game.err" ] ||
     fail "the game wrote to its standard error: $(head -n 5 "$work/game.err")"

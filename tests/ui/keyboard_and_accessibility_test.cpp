@@ -20,7 +20,6 @@ QString describe(QWidget* widget) {
            (face->state().disabled ? QStringLiteral(" | disabled") : QString());
 }
 
-// Mean difference of the colour channels of two same-sized images.
 QStringList messagesPassedOn;
 
 void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
@@ -38,6 +37,7 @@ void sayBridgeComplaintsAndAnotherWarning() {
     qWarning("QWidget::repaint: Recursive repaint detected");
 }
 
+// Mean difference of the colour channels of two same-sized images.
 double meanDifference(const QImage& a, const QImage& b) {
     double sum = 0;
     for (int y = 0; y < a.height(); ++y) {
