@@ -165,6 +165,7 @@ runtime_dir_unusable() {
     fi
     kill -9 "$game" "$second"
     poll 5 ended game && poll 5 ended second || fail "[${row:0:60}] the killed games do not end"
+    for name in game second; do rm "$work/$name.status" "$work/$name.pid"; done
     # shellcheck disable=SC2086
     start_game game $row
     board=$(window_of "$game") || fail "[${row:0:60}] no window after a kill$(stderr_note "$game")"
@@ -172,7 +173,7 @@ runtime_dir_unusable() {
     close_window "$board"
     poll 20 ended game || fail "[${row:0:60}] the game does not end when closed"
     [ "$(status_of game)" -eq 0 ] || fail "[${row:0:60}] closed game ended with status $(status_of game)"
-    for name in game second; do rm "$work/$name.status" "$work/$name.pid"; done
+    rm "$work/game.status" "$work/game.pid"
   done
 }
 

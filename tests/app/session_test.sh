@@ -117,7 +117,12 @@ start_window_manager() {
   case $1 in
     openbox) env "$mark" openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
     xfwm4) env "$mark" xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
-    kwin_x11) env "$mark" kwin_x11 >"$work/wm.log" 2>&1 & ;;
+    kwin_x11)
+      # KWin waits on its shortcut service, which the session bus starts: on
+      # this test's display, else it aborts at each start, and KWin waits.
+      dbus-update-activation-environment DISPLAY
+      env "$mark" kwin_x11 >"$work/wm.log" 2>&1 &
+      ;;
   esac
   helpers+=("$!")
   poll 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
@@ -154,12 +159,13 @@ xfwm4_victory_without_icon() {
     fail "no victory dialog after the tour"
   victory=$(xdotool search --name '^Победа!!!$' | head -n1)
   [ "$(icon_alpha "$victory")" = "none" ] ||
-    fail "the victory dialog's icon shows: $(xprop -id "$victory" _NET_WM_ICON | head -c 200)"
+    fail "the victory dialog's icon is $(icon_alpha "$victory") where it should show nothing"
   [ "$(icon_alpha "$board")" = "some" ] || fail "the main window carries no visible icon"
 }
 
 # icon_alpha ID: "none" when every pixel of the window's _NET_WM_ICON is wholly
-# transparent, "some" when one shows, "absent" without the property.
+# transparent, "some" when one shows, "absent" without the property (and then
+# xfwm4 shows the program's icon).
 icon_alpha() {
   xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | tr -s ' ,=\n' '\n' | awk '
     /^[0-9]+$/ { v[n++] = $1 }
@@ -184,12 +190,13 @@ frame_geometry() {
     "$((h + ${top:-0} + ${bottom:-0}))"
 }
 
-# Centred within a pixel on the 1280 x 1024 screen, and framed.
+# Centred within a pixel on the 1280 x 1024 screen, and framed (KWin's Breeze
+# adds a title bar only, no side borders).
 frame_centred() {
-  local x y w h cw
+  local x y w h cw ch
   read -r x y w h < <(frame_geometry "$1")
-  read -r _ _ cw _ < <(geometry "$1")
-  [ "$w" -gt "$cw" ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
+  read -r _ _ cw ch < <(geometry "$1")
+  [ $((w * h)) -gt $((cw * ch)) ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
     [ $((2 * y + h - 1024)) -ge -2 ] && [ $((2 * y + h - 1024)) -le 2 ]
 }
 
