@@ -32,7 +32,7 @@ std::string preferredPlatform(const std::function<const char*(const char*)>& env
         !namesDesktop(environment("XDG_CURRENT_DESKTOP"), "GNOME")) {
         return {};
     }
-    return "xcb";
+    return "xcb;wayland";  // Wayland still, should Xwayland refuse the game
 }
 
 char** argumentsWithPlatform(int& argc, char* argv[], const std::string& platform) {

@@ -45,9 +45,9 @@ TEST_P(WindowSystemChoice, PlatformAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByDesktop, WindowSystemChoice,
-    testing::Values(Case{"GnomeWaylandQt64", gnomeOnWayland, 4, "xcb"},
+    testing::Values(Case{"GnomeWaylandQt64", gnomeOnWayland, 4, "xcb;wayland"},
                     Case{"UbuntusGnomeQt64", gnomeWith("XDG_CURRENT_DESKTOP", "ubuntu:GNOME"), 4,
-                         "xcb"},
+                         "xcb;wayland"},
                     Case{"GnomeWaylandQt68", gnomeOnWayland, 8, ""},
                     Case{"GnomeWaylandQt611", gnomeOnWayland, 11, ""},
                     Case{"PlayersOwnChoiceStands", gnomeWith("QT_QPA_PLATFORM", "wayland"), 4, ""},
