@@ -1,8 +1,9 @@
 // What the toolkit's messages mean to the game, over the texts the toolkit
 // really writes: each row names the Qt versions whose libraries hold it
 // (Debian 12's 6.4.2, Debian 13's 6.8.2, Debian testing's 6.11.2, read from
-// libQt6Gui, libQt6XcbQpa and libQt6WaylandClient), with its printf
-// arguments filled in as the toolkit fills them.
+// libQt6Core, libQt6Gui, libQt6XcbQpa and libQt6WaylandClient), with its
+// arguments filled in as the toolkit fills them (as the game printed them on
+// Qt 6.4 where it could be made to).
 #include "desktop/toolkit_messages.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +126,7 @@ TEST(ToolkitMessages, WhileTheToolkitStartsOnlyItsAttemptsAreKeptFromThePlayer) 
           "plugin."},
          keep},
         {{"6.4, 6.8, 6.11", QtWarningMsg, "qt.qpa.xcb", "could not connect to display :99"}, keep},
-        {{"6.4, 6.8, 6.11", QtWarningMsg, "qt.qpa.wayland",
+        {{"6.4, 6.8, 6.11", QtWarningMsg, uncategorised,
           "Failed to create wl_display (No such file or directory)"},
          keep},
         {{"6.4, 6.8, 6.11", QtDebugMsg, "qt.core.library",
@@ -140,6 +141,10 @@ TEST(ToolkitMessages, WhileTheToolkitStartsOnlyItsAttemptsAreKeptFromThePlayer) 
           "platform plugins are: wayland, xcb."},
          givesUp},
         // Told the player whether the toolkit starts or not.
+        {{"6.4, 6.8, 6.11", QtWarningMsg, uncategorised,
+          "QStandardPaths: wrong permissions on runtime directory /run/user/1000, 0755 instead "
+          "of 0700"},
+         tell},
         {{"6.4, 6.8, 6.11", QtWarningMsg, "qt.qpa.xcb",
           "QXcbConnection: XCB error: 3 (BadWindow), sequence: 181, resource id: 0, major code: "
           "3 (GetWindowAttributes), minor code: 0"},
