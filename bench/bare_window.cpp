@@ -116,7 +116,6 @@ int main(int argc, char* argv[]) {
     addPlainButtons(client);
 #endif
 #ifdef BARE_WINDOW_SHOWS_TEXTS
-    ui::registerFontSubstitutes();
     new FirstFrameTexts(client);
 #endif
     window.setCentralWidget(client);

@@ -25,7 +25,6 @@
 #include "report.h"
 #include "shown_game.h"
 #include "tour_solver.h"
-#include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 
@@ -68,7 +67,6 @@ int main(int argc, char* argv[]) {
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    ui::registerFontSubstitutes();
 
     ui::MainWindow game;
     if (!bench::showAndSettle(game)) {

@@ -34,7 +34,6 @@
 #include "report.h"
 #include "shown_game.h"
 #include "tour_solver.h"
-#include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 #include "ui/victory_dialog.h"
@@ -152,7 +151,6 @@ int main(int argc, char* argv[]) {
     const int warmUp = options.warmUp;
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    ui::registerFontSubstitutes();
 
     ui::MainWindow game;
     if (!bench::showAndSettle(game)) {

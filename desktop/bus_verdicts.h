@@ -5,13 +5,14 @@
 
 namespace desktop {
 
-// How far the questions to a bus got before its child ended or was killed.
-enum class Reached : char {
-    Unchecked = '-',    // its child could not be started
-    Nothing = '0',      // neither the connection nor its Hello answered in time
-    FailsAtOnce = '1',  // no bus there: the toolkit fails at once too
-    Hello = '2',        // the bus answered; its service did not, in time
-    Everything = '3',   // the registry answered, or the launcher said whether and where
+// How far the questions to a bus got before its child ended or was killed
+// (bus_reports.h says how a child tells it).
+enum class Reached {
+    Unchecked,    // its child could not be started
+    Nothing,      // neither the connection nor its Hello answered in time
+    FailsAtOnce,  // no bus there: the toolkit fails at once too
+    Hello,        // the bus answered; its service did not, in time
+    Everything,   // the registry answered, or the launcher said whether and where
 };
 
 // What the check's children learned of the buses the toolkit would use.

@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "bus_reports.h"
 #include "bus_verdicts.h"
 #include "child_reports.h"
 #include "mail_link_opener.h"
@@ -43,7 +44,7 @@ std::optional<std::string> sessionBusAddress() {
 // step as it reaches it: what it has not said when killed did not answer.
 
 void say(const ChildReport& report, Reached step) {
-    report.say(std::string(1, static_cast<char>(step)));
+    report.say(stepLine(step));
 }
 
 // Only the Unix-socket entries of an address, as the toolkit would try them:
@@ -139,8 +140,8 @@ void askScreenReaderBus(const std::string& address, const ChildReport& report) {
     say(report, Reached::Everything);
 }
 
-// Reported as the session bus's steps, the last of them followed, when the
-// launcher names a bus, by its address and "\n", then that bus's steps.
+// Reported as the session bus's steps, the last of them with the address when
+// the launcher names a bus, then that bus's steps.
 void askThroughSessionBus(const std::string& address, const ChildReport& report) {
     DBusConnection* session = connectTo(address, report);
     if (session == nullptr) {
@@ -157,28 +158,8 @@ void askThroughSessionBus(const std::string& address, const ChildReport& report)
         say(report, Reached::Everything);
         return;
     }
-    // In one write, which a pipe never splits: the address whole or not at all.
-    report.say(static_cast<char>(Reached::Everything) + screenReaderBus + '\n');
+    report.say(launchersBusLine(screenReaderBus));
     askScreenReaderBus(screenReaderBus, report);
-}
-
-Reached furthestStep(const std::optional<std::string>& said) {
-    if (!said) {
-        return Reached::Unchecked;
-    }
-    return said->empty() ? Reached::Nothing : static_cast<Reached>(said->back());
-}
-
-void learnThroughSessionBus(const std::optional<std::string>& said, BusesLearned& learned) {
-    const std::size_t end = said ? said->find('\n') : std::string::npos;
-    if (end == std::string::npos) {
-        learned.sessionBus = furthestStep(said);
-        return;
-    }
-    const std::size_t start = said->find(static_cast<char>(Reached::Everything)) + 1;
-    learned.sessionBus = Reached::Everything;
-    learned.launchersBus = said->substr(start, end - start);
-    learned.launchersBusReached = furthestStep(said->substr(end + 1));
 }
 
 // Children, not a thread left behind: libdbus 1.14 holds a process-wide lock
@@ -201,7 +182,7 @@ BusesLearned askTheBuses(Clock::time_point deadline) {
     const ChildReports reports = reportsWithin(tasks, deadline);
     BusesLearned learned;
     if (named) {
-        learned.namedBus = furthestStep(reports.said.front());
+        learned.namedBus = reachedOnBus(reports.said.front());
     }
     if (session) {
         learnThroughSessionBus(reports.said.back(), learned);

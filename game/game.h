@@ -11,6 +11,8 @@ namespace game {
 // shows the tour's squares and the appearance's colour as they are here.
 class Game {
   public:
+    Game() : appearance_(), tour_(options::picturesFor(appearance_)) {}
+
     const engine::Tour& tour() const { return tour_; }
     const options::Appearance& appearance() const { return appearance_; }
 
@@ -25,8 +27,10 @@ class Game {
     void chooseColour(int k) { options::chooseColour(appearance_, k); }
 
   private:
+    // In this order: the tour is made with the appearance's pictures. The
+    // constructor names both, so a swap here fails the build (-Wreorder).
     options::Appearance appearance_;
-    engine::Tour tour_{options::picturesFor(appearance_)};
+    engine::Tour tour_;
 };
 
 }  // namespace game

@@ -67,6 +67,13 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     }
 }
 
+BoardView::~BoardView() {
+    for (GraphicalButton*& square : squares_) {
+        delete square;
+        square = nullptr;
+    }
+}
+
 GraphicalButton* BoardView::square(int n) const {
     return squares_.at(static_cast<std::size_t>(n - 1));
 }

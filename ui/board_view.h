@@ -15,6 +15,9 @@ class BoardView : public QWidget {
     Q_OBJECT
   public:
     explicit BoardView(QWidget* parent);
+    // The squares go first: they lay out their captions through the board's
+    // layouts, which, as a member, would otherwise go before its children.
+    ~BoardView() override;
 
     // Every square as the tour has it, in the given colour. Only what changed
     // is repainted.
@@ -42,7 +45,7 @@ class BoardView : public QWidget {
         bool operator==(const SquareLook&) const = default;
     };
 
-    CaptionLayouts captionLayouts_;  // declared first, so the squares go before it
+    CaptionLayouts captionLayouts_;
     std::array<GraphicalButton*, engine::squareCount> squares_{};
     std::array<SquareLook, engine::squareCount> shown_{};
 };

@@ -22,13 +22,20 @@ const std::map<QString, QStringList>& substitutes() {
     return table;
 }
 
+void registerFontSubstitutes() {
+    for (const auto& [named, standIns] : substitutes()) {
+        QFont::insertSubstitutions(named, standIns);
+    }
+}
+
 // The named face when the desktop has it, else its first registered stand-in
 // that it has. Left to Qt, a face the desktop lacks costs a fontconfig search
 // for fallbacks under its own name at its first text; chosen here, once, the
 // first frame takes 12.2 M fewer instructions of 106.9 M on Qt 6.4 and 12.4 M
 // of 123.1 M on Qt 6.8 (callgrind, bench/README.md).
 QString installedFamily(const QString& named) {
-    static std::map<QString, QString> chosen;
+    // The stand-ins are registered by the first font asked for, before any is chosen.
+    static std::map<QString, QString> chosen = (registerFontSubstitutes(), decltype(chosen){});
     if (auto found = chosen.find(named); found != chosen.end()) {
         return found->second;
     }
@@ -53,12 +60,6 @@ QFont namedFont(const char* family, qreal points, bool bold) {
 }
 
 }  // namespace
-
-void registerFontSubstitutes() {
-    for (const auto& [named, standIns] : substitutes()) {
-        QFont::insertSubstitutions(named, standIns);
-    }
-}
 
 QFont moveNumberFont() {
     return namedFont("Tunga", 2.25, false);

@@ -5,9 +5,8 @@
 namespace ui {
 
 // The faces the windows ask for by name, with Cyrillic-capable stand-ins
-// registered for desktops that lack them; each name is resolved to a face the
-// desktop has once, on first use.
-void registerFontSubstitutes();
+// registered, by the first of these calls, for desktops that lack them; each
+// name is resolved to a face the desktop has once, on first use.
 
 QFont moveNumberFont();  // the move numbers: a speck, never readable
 QFont resetFont();       // "Сброс"

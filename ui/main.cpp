@@ -3,18 +3,17 @@
 
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
+#include "desktop/message_router.h"
 #include "desktop/single_instance.h"
 #include "desktop/termination_signals.h"
 #include "desktop/window_system_choice.h"
 #include "ui/already_running.h"
-#include "ui/fonts.h"
 #include "ui/main_window.h"
-#include "ui/quiet_screen_reader_bridge.h"
 
 namespace {
 
 int playGame(int argc, char* argv[]) {
-    ui::quietScreenReaderBridge();
+    desktop::routeToolkitMessages();
     desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
@@ -29,7 +28,6 @@ int playGame(int argc, char* argv[]) {
     desktop::quitApplicationOnTerminationSignals();
     QApplication::setApplicationName(QStringLiteral("knights-tour"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
-    ui::registerFontSubstitutes();
 
     ui::MainWindow window;
 

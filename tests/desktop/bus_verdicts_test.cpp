@@ -1,7 +1,9 @@
 // What the game does with what its children learned of the desktop's buses:
-// which bus variables the toolkit is given instead of the player's, and the
-// one line that says why.
+// how far each bus got, read from what the children wrote, which bus
+// variables the toolkit is given instead of the player's, and the one line
+// that says why.
 #include "desktop/bus_verdicts.h"
+#include "desktop/bus_reports.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,85 @@ TEST(BusVerdicts, EachBusThatDoesNotAnswerIsKeptFromTheToolkit) {
         EXPECT_EQ(given(verdicts.accessibilityBus), row.accessibility);
         EXPECT_EQ(verdicts.line, row.line);
     }
+}
+
+// The children's reports as they come through the pipe, a keyword a line:
+// none when a child could not be started, what it said before it ended or was
+// killed otherwise.
+TEST(BusVerdicts, TheChildrensReportsSayHowFarEachBusGot) {
+    const std::nullopt_t none = std::nullopt;
+    const Reached no = Reached::Nothing, atOnce = Reached::FailsAtOnce, hello = Reached::Hello,
+                  all = Reached::Everything, unchecked = Reached::Unchecked;
+    const std::string named = "unix:path=/run/a11y-bus";
+    const struct {
+        const char* what;
+        std::optional<std::string> namedSaid;
+        std::optional<std::string> sessionSaid;
+        std::optional<Reached> namedBus;
+        Reached sessionBus;
+        std::string launchersBus;
+        Reached launchersBusReached;
+        std::optional<std::string> line;
+    } rows[] = {
+        {"the screen reader's desktop", none,
+         "hello\nanswered-naming " + named + "\nhello\nanswered\n", none, all, named, all, none},
+        {"no screen reader", none, "hello\nanswered\n", none, all, "", no, none},
+        {"a hung launcher", none, "hello\n", none, hello, "", no,
+         "knights-tour: the desktop's accessibility service does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a silent session bus", none, "", none, no, "", no,
+         "knights-tour: the session bus does not answer; the game runs without it, and without "
+         "screen-reader support."},
+        {"no session bus", none, "no-bus\n", none, atOnce, "", no, none},
+        {"the launcher's bus never lets the game in", none,
+         "hello\nanswered-naming " + named + "\n", none, all, named, no,
+         "knights-tour: the desktop's accessibility service does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a hung registry on the launcher's bus", none,
+         "hello\nanswered-naming " + named + "\nhello\n", none, all, named, hello,
+         "knights-tour: the desktop's accessibility registry does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a named bus that answers", "hello\nanswered\n", "hello\nanswered\n", all, all, "", no,
+         none},
+        {"a named bus with a hung registry", "hello\n", "hello\nanswered\n", hello, all, "", no,
+         "knights-tour: the desktop's accessibility registry does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a line cut short is not said", "hello\nansw", "hello\nanswered\n", hello, all, "", no,
+         "knights-tour: the desktop's accessibility registry does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a line not understood is no step", "hello\nregistry-hung\n", "hello\nanswered\n", hello,
+         all, "", no,
+         "knights-tour: the desktop's accessibility registry does not answer; the game runs "
+         "without it, and without screen-reader support."},
+        {"a named bus that fails at once", "no-bus\n", "", atOnce, no, "", no,
+         "knights-tour: the session bus does not answer; the game runs without it."},
+        {"no child started", none, none, none, unchecked, "", no,
+         "knights-tour: the desktop's services could not be checked (Too many open files); the "
+         "game runs without them, and without screen-reader support."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        BusesLearned learned;
+        if (row.namedSaid || row.namedBus) {
+            learned.namedBus = desktop::reachedOnBus(row.namedSaid);
+        }
+        desktop::learnThroughSessionBus(row.sessionSaid, learned);
+        learned.whyUnchecked = "Too many open files";
+        EXPECT_EQ(learned.namedBus, row.namedBus);
+        EXPECT_EQ(learned.sessionBus, row.sessionBus);
+        EXPECT_EQ(learned.launchersBus, row.launchersBus);
+        EXPECT_EQ(learned.launchersBusReached, row.launchersBusReached);
+        EXPECT_EQ(desktop::busVerdicts(learned).line, row.line);
+    }
+}
+
+// What the children write is what the reports above read.
+TEST(BusVerdicts, TheChildrenWriteOneKeywordALine) {
+    EXPECT_EQ(desktop::stepLine(Reached::FailsAtOnce), "no-bus\n");
+    EXPECT_EQ(desktop::stepLine(Reached::Hello), "hello\n");
+    EXPECT_EQ(desktop::stepLine(Reached::Everything), "answered\n");
+    EXPECT_EQ(desktop::launchersBusLine(launchers),
+              std::string("answered-naming ") + launchers + "\n");
 }
 
 }  // namespace

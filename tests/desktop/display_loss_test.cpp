@@ -1,13 +1,13 @@
 // The display going away as the toolkit's threads report it: two threads that
 // see the broken connection at the same moment end the game once, with one
 // line.
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QtTest>
 #include <barrier>
 #include <thread>
 
+#include "child_stderr.h"
 #include "desktop/display_check.h"
 
 namespace {
@@ -27,34 +27,8 @@ namespace {
     ::_exit(0);  // not reached when the warning ends the game
 }
 
-struct Ending {
-    int status = -1;
-    QByteArray stderrText;
-};
-
-Ending endingOfAChildThatLosesItsDisplay(const char* warning) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) {
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], STDERR_FILENO);
-        ::close(pipeEnds[0]);
-        loseTheDisplayInTwoThreads(warning);
-    }
-    ::close(pipeEnds[1]);
-    Ending ending;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        ending.stderrText.append(buffer, got);
-    }
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-        ending.status = WEXITSTATUS(status);
-    }
-    return ending;
+desktoptest::Ending endingOfAChildThatLosesItsDisplay(const char* warning) {
+    return desktoptest::endingOfAChild([warning] { loseTheDisplayInTwoThreads(warning); });
 }
 
 }  // namespace
@@ -75,7 +49,8 @@ class DisplayLossTest : public QObject {
         QFETCH(QByteArray, warning);
         const QByteArray once = "knights-tour: the display has gone away; the game ends.\n";
         for (int round = 0; round < 200; ++round) {
-            const Ending ending = endingOfAChildThatLosesItsDisplay(warning.constData());
+            const desktoptest::Ending ending =
+                endingOfAChildThatLosesItsDisplay(warning.constData());
             QCOMPARE(ending.stderrText, once);
             QCOMPARE(ending.status, 1);
         }

@@ -18,7 +18,6 @@
 
 #include "engine/knight_targets.h"
 #include "tests/random_play/invariants.h"
-#include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 #include "ui/picture_library.h"
@@ -82,7 +81,6 @@ class Monkey : public QObject {
 };
 
 void Monkey::initTestCase() {
-    ui::registerFontSubstitutes();
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &mail, "open");
     seed = fromEnvironment("KT_MONKEY_SEED", 7301);
     random.seed(seed);

@@ -10,8 +10,10 @@
 #include <array>
 #include <cmath>
 
+#include "engine/tour.h"
 #include "game_driver.h"
 #include "ui/victory_dialog.h"
+#include "ui/board_view.h"
 
 namespace {
 
@@ -183,6 +185,7 @@ class BoardLookTest : public QObject {
     void greyedWoodFollowsThePalette();
     void captionsReadInALightAndADarkScheme_data();
     void captionsReadInALightAndADarkScheme();
+    void aSquarePaintedAsTheBoardGoesStillHasItsCaptionLayouts();
 
   private:
     QPalette testPalette_;
@@ -405,6 +408,28 @@ void BoardLookTest::captionsReadInALightAndADarkScheme() {
     QVERIFY(captioned != nullptr);
     const double measured = captionContrast(*captioned);
     QVERIFY2(measured >= 4.5, qPrintable(QStringLiteral("contrast %1").arg(measured)));
+}
+
+// The squares lay out their captions through the board's shared layouts, so
+// they must go before them: a square repainted while the board is taken down
+// (here as the first square goes, with a new caption, which is laid out anew)
+// must still find them. Under the address sanitizer, layouts gone first are a
+// use after free.
+void BoardLookTest::aSquarePaintedAsTheBoardGoesStillHasItsCaptionLayouts() {
+    QWidget window;
+    auto* board = new ui::BoardView(&window);
+    board->showTour(engine::Tour(), options::SystemColour::ButtonFace);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ui::GraphicalButton* second = board->square(2);
+    bool repainted = false;
+    connect(board->square(1), &QObject::destroyed, this, [&] {
+        second->setText(QStringLiteral("7"));
+        second->repaint();
+        repainted = true;
+    });
+    delete board;
+    QVERIFY(repainted);
 }
 
 QTEST_MAIN(BoardLookTest)

@@ -7,12 +7,10 @@
 #include <cstdlib>
 
 #include "tour_solver.h"
-#include "ui/fonts.h"
 
 namespace uitest {
 
 std::unique_ptr<ui::MainWindow> startGame() {
-    ui::registerFontSubstitutes();
     auto game = std::make_unique<ui::MainWindow>();
     game->showCentred();
     if (!QTest::qWaitForWindowExposed(game.get())) {

@@ -5,11 +5,9 @@
 #include <QtTest>
 
 #include "tour_solver.h"
-#include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 #include "ui/picture_library.h"
-#include "ui/quiet_screen_reader_bridge.h"
 
 namespace {
 
@@ -18,23 +16,6 @@ QString describe(QWidget* widget) {
     return face->text(QAccessible::Name) + QStringLiteral(" | ") +
            face->text(QAccessible::Description) +
            (face->state().disabled ? QStringLiteral(" | disabled") : QString());
-}
-
-QStringList messagesPassedOn;
-
-void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-    messagesPassedOn << text;
-}
-
-// The bridge's complaints, with and without its category, and one of another
-// kind, as they reach the message handler.
-void sayBridgeComplaintsAndAnotherWarning() {
-    const QLoggingCategory bridge("qt.accessibility.atspi");
-    qWarning("QSpiApplication::notifyKeyboardListenerCallback with no queued key called");
-    qWarning() << "QSpiApplication::keyEventError "
-               << "org.freedesktop.DBus.Error.NoReply";
-    qCWarning(bridge) << "Could not find accessible on path:";
-    qWarning("QWidget::repaint: Recursive repaint detected");
 }
 
 // Mean difference of the colour channels of two same-sized images.
@@ -55,8 +36,6 @@ double meanDifference(const QImage& a, const QImage& b) {
 class KeyboardAndAccessibilityTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { ui::registerFontSubstitutes(); }
-
     void init() {
         game = std::make_unique<ui::MainWindow>();
         game->showCentred();
@@ -157,25 +136,6 @@ class KeyboardAndAccessibilityTest : public QObject {
                  qPrintable(QStringLiteral("differs from the sharp picture by %1").arg(toSharp)));
         QVERIFY2(toEnlarged > toSharp + 1.0,
                  qPrintable(QStringLiteral("sharp %1, enlarged %2").arg(toSharp).arg(toEnlarged)));
-    }
-
-    // The bridge's complaints stay off the terminal unless asked for; the
-    // toolkit's other warnings still pass.
-    void testScreenReaderBridgeKeptQuietUnlessAsked() {
-        const QtMessageHandler testsHandler = qInstallMessageHandler(recordMessage);
-        ui::quietScreenReaderBridge();
-        sayBridgeComplaintsAndAnotherWarning();
-        const QStringList whenQuiet = messagesPassedOn;
-        messagesPassedOn.clear();
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.accessibility.atspi.warning=true"));
-        sayBridgeComplaintsAndAnotherWarning();
-        const QStringList whenAsked = messagesPassedOn;
-        QLoggingCategory::setFilterRules(QString());
-        qInstallMessageHandler(testsHandler);
-
-        QCOMPARE(whenQuiet,
-                 QStringList{QStringLiteral("QWidget::repaint: Recursive repaint detected")});
-        QCOMPARE(whenAsked.size(), 4);
     }
 
   private:

@@ -5,7 +5,6 @@
 #include <QPixmap>
 
 #include "tour_solver.h"
-#include "ui/fonts.h"
 #include "ui/graphical_button.h"
 #include "ui/main_window.h"
 
@@ -20,7 +19,6 @@ bool save(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    ui::registerFontSubstitutes();
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
 
     ui::MainWindow window;
