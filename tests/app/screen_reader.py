@@ -384,6 +384,14 @@ def check_tour_to(pid, moves):
     print("%s moves pressed" % moves)
 
 
+def check_opens(pid, command, title):
+    """Presses a command of the menu bar and waits for its dialog."""
+    app = application(pid)
+    press(menu_item(app, (), command))
+    wait_for("the dialog %r" % title, lambda: window_named(app, title))
+    print("%r opens %r" % (command, title))
+
+
 def check_refusal(pid):
     """The second start's message, confirmed with OK."""
     app = application(pid)
@@ -405,6 +413,7 @@ def main():
         "option_states": check_option_states,
         "moves": check_moves,
         "tour_to": check_tour_to,
+        "opens": check_opens,
         "refusal": check_refusal,
     }
     try:

@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# The game installed as its package installs it (launcher, icons by name),
+# started in the desktops players run, from Debian's own packages: GNOME Shell
+# on Wayland, and on X11 under KWin, xfwm4 and Openbox. What is read is what
+# the desktop makes of the game's windows: their kind and owner, their
+# title-bar boxes, their place, their icon and the application it names.
+# Each case runs in its own D-Bus session (lib.sh), with its own accessibility
+# bus, over which the screen reader's client library opens the dialogs.
+#
+# Usage: desktop_test.sh CASE GAME [SEND_CLOSE]; KT_BUILD_DIR names the build
+# to install.
+set -euo pipefail
+
+case_name=$1
+game_binary=$2
+send_close=${3:-}
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/lib.sh"
+trap end_session EXIT
+
+launcher_id=org.example.knightstour
+
+# install_game: the build installed into the test's own prefix, whose
+# launcher and icons the desktop finds there, and whose game it then runs.
+install_game() {
+  cmake --install "${KT_BUILD_DIR:?}" --prefix "$work/stage" >"$work/install.log" 2>&1 ||
+    fail "the build does not install: $(cat "$work/install.log")"
+  game_binary=$(find "$work/stage" -type f -name knights-tour -perm -u+x | head -n1)
+  [ -n "$game_binary" ] || fail "no game installed under $work/stage"
+  launcher=$work/stage/share/applications/$launcher_id.desktop
+  [ -f "$launcher" ] || fail "no launcher $launcher installed"
+  export XDG_DATA_DIRS="$work/stage/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+  export PATH="$(dirname "$game_binary"):$PATH"
+}
+
+# the_desktop PROGRAM PACKAGE: fails, naming the package, where the desktop
+# is not installed. Nothing here is skipped: a desktop missing from a release
+# is a failure to look into, not a pass.
+the_desktop() {
+  command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2)"
+}
+
+# A system bus of the test's own, as the desktop's services expect one.
+start_system_bus() {
+  cat >"$work/system-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$work/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+  env "$mark" dbus-daemon --config-file="$work/system-bus.conf" --nofork --nopidfile \
+    >"$work/system-bus.log" 2>&1 &
+  helpers+=($!)
+  poll 20 test -S "$work/system-bus" || fail "the system bus did not start: $(cat "$work/system-bus.log")"
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+}
+
+shell_windows() {
+  timeout -s KILL 90 env "$mark" /usr/bin/python3 "$here/shell_windows.py" "$@"
+}
+
+# screen_reader CHECK [ARG...]: a check of screen_reader.py on the game.
+screen_reader() {
+  timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$game" "$@" \
+    >"$work/reader.log" 2>&1 || fail "the screen reader's $1 failed: $(cat "$work/reader.log")"
+}
+
+# GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
+# in a session as a player's: its own system bus, settings in memory.
+start_gnome_shell() {
+  the_desktop gnome-shell gnome-shell
+  start_system_bus
+  # The shell keeps off the accessibility bus: screen_reader.py then reads
+  # the game alone, never waiting on the compositor that draws it.
+  start_accessibility_bus
+  export GSETTINGS_BACKEND=memory XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+  export WAYLAND_DISPLAY="kt-gnome-$$"
+  unset DISPLAY QT_QPA_PLATFORM
+  env "$mark" gnome-shell --headless --wayland --virtual-monitor 1280x1024 --unsafe-mode \
+    --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
+  helpers+=($!)
+  shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
+  DISPLAY=$(shell_windows display) || fail "GNOME Shell offers no X display"
+  export DISPLAY
+}
+
+# shell_check CHECK [ARG...]: a check of shell_windows.py; its fault is
+# noted and the case goes on, to show all that is wrong in one run.
+shell_check() {
+  shell_windows "$@" >"$work/check.log" 2>&1 || {
+    grep '^FAIL' "$work/check.log" >>"$work/faults" || cat "$work/check.log" >>"$work/faults"
+  }
+}
+
+# Fails with every fault noted.
+no_faults() {
+  [ ! -s "$work/faults" ] || fail "$(cat "$work/faults")"
+}
+
+# Under GNOME Shell on Wayland the dialogs are the main window's dialogs to
+# the shell (owned by it, with a close box and no minimise or maximise box,
+# About and victory centred on the screen, the rules on the main window), the
+# second start's message is a dialog too, and the top bar names the game by
+# its launcher.
+gnome_wayland_windows() {
+  install_game
+  start_gnome_shell
+  start_game game
+  shell_check main
+
+  screen_reader opens "Правила" "Правила игры."
+  shell_check dialog "Правила игры." owner
+  shell_check close "Правила игры."
+  screen_reader opens "О программе" "О программе"
+  shell_check dialog "О программе" screen
+  shell_check close "О программе"
+  screen_reader tour_to 100
+  shell_check dialog "Победа!!!" screen
+
+  start_game second
+  shell_check refusal "Ход конём"
+  running "$game" || fail "the first game ended: $(cat "$work/game.err")"
+  no_faults
+}
+
+"$case_name"
