@@ -132,4 +132,77 @@ gnome_wayland_windows() {
   no_faults
 }
 
+# start_window_manager NAME: a window manager on the test's X server.
+start_window_manager() {
+  case $1 in
+    kwin)
+      the_desktop kwin_x11 kwin-x11
+      # What the bus starts for KWin (its shortcut service) must find the
+      # display too, or KWin waits on it crashing, again and again.
+      dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
+      # Compositing on the software renderer would only slow the case down.
+      env "$mark" QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 ;;
+    xfwm4)
+      the_desktop xfwm4 xfwm4
+      env "$mark" xfwm4 --compositor=off ;;
+    openbox)
+      the_desktop openbox openbox
+      env "$mark" openbox --sm-disable ;;
+  esac >"$work/wm.log" 2>&1 &
+  helpers+=($!)
+  poll 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
+    fail "$1 did not start: $(tail -n 20 "$work/wm.log")"
+}
+
+# note FAULT: noted, and the case goes on.
+note() { echo "$*" >>"$work/faults"; }
+
+# The part of WM_CLASS that launchers match (the class, after the instance).
+window_class() {
+  xprop -id "$1" WM_CLASS | sed -n 's/.*= *"[^"]*", *"\([^"]*\)".*/\1/p'
+}
+
+# On X11 under a window manager: the main window's frame centred on the
+# screen, its class naming the launcher, and the victory dialog without an
+# icon.
+x11_windows() {
+  install_game
+  start_xvfb
+  start_accessibility_bus
+  start_window_manager "$1"
+  start_game game
+  local board class wanted victory
+  board=$(expect_board "$game")
+  poll 10 frame_centred "$board" ||
+    note "the main window's frame is not centred on the 1280x1024 screen: $(frame_geometry "$board")"
+  class=$(window_class "$board")
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$launcher")
+  [ "$class" = "${wanted:-$launcher_id}" ] ||
+    note "the window's class '$class' names no launcher: $launcher_id.desktop wants '${wanted:-$launcher_id}'"
+
+  screen_reader tour_to 100
+  poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
+  victory=$(dialog_shown "Победа!!!")
+  poll 10 sh -c 'xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =' _ "$victory" ||
+    fail "the victory dialog is not framed"
+  sleep 1  # for the frame to be drawn: X tells no one when it is
+  local x y w top icon actions
+  read -r x y w _ < <(frame_geometry "$victory")
+  read -r _ _ top _ < <(xprop -id "$victory" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  icon=$(/usr/bin/python3 "$here/title_bar_icon.py" "$x" "$y" "$w" "$top") ||
+    fail "the title bar could not be read: $icon"
+  case $icon in
+    plain*) ;;
+    icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
+    *) fail "the title bar could not be read: $icon" ;;
+  esac
+  actions=$(xprop -id "$victory" _NET_WM_ALLOWED_ACTIONS)
+  ! grep -q '_NET_WM_ACTION_MINIMIZE\|_NET_WM_ACTION_MAXIMIZE' <<<"$actions" ||
+    note "the victory dialog can be minimised or maximised: $actions"
+  no_faults
+}
+kwin_x11_windows() { x11_windows kwin; }
+xfwm4_windows() { x11_windows xfwm4; }
+openbox_windows() { x11_windows openbox; }
+
 "$case_name"

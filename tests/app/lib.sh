@@ -153,6 +153,25 @@ client_top() {
   echo $((h - board_height))
 }
 
+# frame_geometry ID: "x y width height" of the window with its frame.
+frame_geometry() {
+  local x y w h left right top bottom
+  read -r x y w h < <(geometry "$1")
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+    sed -n 's/.*= *//p' | tr -d ',')
+  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0}))" \
+    "$((h + ${top:-0} + ${bottom:-0}))"
+}
+
+# Centred within a pixel on the 1280 x 1024 screen, and framed.
+frame_centred() {
+  local x y w h cw
+  read -r x y w h < <(frame_geometry "$1")
+  read -r _ _ cw _ < <(geometry "$1")
+  [ "$w" -gt "$cw" ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
+    [ $((2 * y + h - 1024)) -ge -2 ] && [ $((2 * y + h - 1024)) -le 2 ]
+}
+
 # click_in_client ID X Y: a click at a place of the board's client area.
 click_in_client() {
   xdotool mousemove --window "$1" "$2" $(($(client_top "$1") + $3)) click 1

@@ -124,23 +124,4 @@ openbox_centred() {
   poll 10 frame_centred "$id" || fail "the frame is not centred: $(frame_geometry "$id")"
 }
 
-# frame_geometry ID: "x y width height" of the window with its frame.
-frame_geometry() {
-  local x y w h left right top bottom
-  read -r x y w h < <(geometry "$1")
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
-    sed -n 's/.*= *//p' | tr -d ',')
-  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0}))" \
-    "$((h + ${top:-0} + ${bottom:-0}))"
-}
-
-# Centred within a pixel on the 1280 x 1024 screen, and framed.
-frame_centred() {
-  local x y w h cw
-  read -r x y w h < <(frame_geometry "$1")
-  read -r _ _ cw _ < <(geometry "$1")
-  [ "$w" -gt "$cw" ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
-    [ $((2 * y + h - 1024)) -ge -2 ] && [ $((2 * y + h - 1024)) -le 2 ]
-}
-
 "$case_name"
