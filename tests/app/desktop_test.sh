@@ -132,6 +132,74 @@ gnome_wayland_windows() {
   no_faults
 }
 
+# KWin on Wayland, with Xwayland, on a virtual 1280 x 1024 screen, in a
+# Plasma session's environment (which gives it Breeze's icons).
+start_kwin_wayland() {
+  the_desktop kwin_wayland kwin-wayland
+  # Debian's binary carries a file capability that an unprivileged container
+  # refuses to run; a copy, without it, runs.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+  export KDE_SESSION_VERSION=5 WAYLAND_DISPLAY="kt-kwin-$$"
+  unset DISPLAY QT_QPA_PLATFORM
+  env "$mark" KWIN_COMPOSE=Q QT_LOGGING_RULES=kwin_scripting.debug=true "$work/kwin_wayland" \
+    --virtual --xwayland --width 1280 --height 1024 --socket "$WAYLAND_DISPLAY" \
+    >"$work/kwin.log" 2>&1 &
+  helpers+=($!)
+  poll 30 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "KWin did not start: $(tail -n 20 "$work/kwin.log")"
+  poll 30 bus_named org.kde.KWin || fail "KWin is not on the bus: $(tail -n 20 "$work/kwin.log")"
+}
+
+# kwin_icons: a line "title|icon" for each window of the game, the icon as
+# KWin shows it (the name it was looked up by, the sizes it has), written by
+# a script that KWin runs.
+kwin_icons() {
+  local round=$((++kwin_rounds))
+  cat >"$work/icons-$round.js" <<SCRIPT
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (const w of windows) {
+  if (w.pid === $game) print("ICONS-$round " + w.caption + "|" + String(w.icon));
+}
+print("ICONS-$round done");
+SCRIPT
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript string:"$work/icons-$round.js" string:"icons-$round" >/dev/null &&
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+      org.kde.kwin.Scripting.start >/dev/null || fail "KWin does not run scripts"
+  poll 20 grep -q "ICONS-$round done" "$work/kwin.log" || fail "KWin's script did not report"
+  sed -n "s/.*ICONS-$round \(.*|.*\)/\1/p" "$work/kwin.log"
+}
+kwin_rounds=0
+
+# Under KWin on Wayland the game's windows show the game's own icon, the one
+# its launcher names and the package installs, not one of the icon theme's
+# of a similar name.
+kwin_wayland_icons() {
+  install_game
+  start_accessibility_bus
+  start_kwin_wayland
+  start_game game
+  local icon sizes size line
+  icon=$(sed -n 's/^Icon=//p' "$launcher")
+  sizes=$(find "$work/stage/share/icons/hicolor" -path "*/apps/$icon.png" |
+    sed 's#.*/\([0-9]*\)x[0-9]*/apps/.*#\1#')
+  [ -n "$sizes" ] || fail "no icon $icon installed"
+  screen_reader opens "О программе" "О программе"
+  local -a lines
+  mapfile -t lines < <(kwin_icons)
+  [ "${#lines[@]}" -eq 2 ] || fail "KWin shows ${#lines[@]} windows of the game: ${lines[*]}"
+  for line in "${lines[@]}"; do
+    [[ $line == *"QIcon(\"$icon\","* ]] ||
+      note "KWin shows '${line%%|*}' with an icon that is not the launcher's $icon: ${line#*|}"
+    for size in $sizes; do
+      [[ $line == *"QSize($size, $size)"* ]] ||
+        note "KWin's icon of '${line%%|*}' is not the installed one (no ${size}x$size): ${line#*|}"
+    done
+  done
+  no_faults
+}
+
 # start_window_manager NAME: a window manager on the test's X server.
 start_window_manager() {
   case $1 in
