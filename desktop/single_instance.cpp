@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +14,53 @@
 namespace desktop {
 namespace {
 
-bool runsWithoutLock(const std::string& why) {
-    std::fprintf(stderr,
-                 "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
-                 why.c_str());
-    return true;
+constexpr const char* lockName = "knights-tour.lock";
+
+std::string systemReason(const std::string& path, int error) {
+    return path + ": " + std::strerror(error);
+}
+
+// The session's runtime directory, or -1 and why not.
+int openRuntimeDirectory(std::string& path, std::string& why) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime == nullptr || *runtime == '\0') {
+        why = "XDG_RUNTIME_DIR is not set";
+        return -1;
+    }
+    path = runtime;
+    const int fd = ::open(runtime, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        why = systemReason(path + '/' + lockName, errno);
+    }
+    return fd;
+}
+
+// For a session without a runtime directory (su, sudo -u, a bare X login): a
+// directory of the user's own in the temporary directory, made private, as
+// tmux keeps its sockets. One that is not a real directory, not the user's or
+// open to others is never used, so another user cannot plant a link or hold
+// the lock for this one.
+int openPrivateDirectory(std::string& path, std::string& why) {
+    const char* temporary = std::getenv("TMPDIR");
+    const std::string base = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
+    path = base + "/knights-tour-" + std::to_string(::getuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = systemReason(path, errno);
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        why = systemReason(path, errno);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || status.st_uid != ::getuid() ||
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        ::close(fd);
+        why = path + ": not a private directory of this user";
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -27,27 +70,50 @@ SingleInstance::~SingleInstance() {
 }
 
 bool SingleInstance::claim() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime == nullptr || *runtime == '\0') {
-        return runsWithoutLock("XDG_RUNTIME_DIR is not set");
+    std::string why;
+    for (int (*place)(std::string&, std::string&) : {openRuntimeDirectory, openPrivateDirectory}) {
+        std::string path;
+        std::string whyNot;
+        const int directory = place(path, whyNot);
+        const Outcome outcome =
+            directory < 0 ? Outcome::Unusable : lockIn(directory, path + '/' + lockName, whyNot);
+        if (directory >= 0) {
+            ::close(directory);
+        }
+        if (outcome != Outcome::Unusable) {
+            return outcome == Outcome::Claimed;
+        }
+        why += (why.empty() ? "" : "; ") + whyNot;
     }
-    const std::string path = std::string(runtime) + "/knights-tour.lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::fprintf(stderr,
+                 "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
+                 why.c_str());
+    return true;
+}
+
+SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path,
+                                               std::string& why) {
+    const int fd = ::openat(directory, lockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        return runsWithoutLock(path + ": " + std::strerror(errno));
+        why = systemReason(path, errno);
+        return Outcome::Unusable;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return error == EWOULDBLOCK ? false : runsWithoutLock(path + ": " + std::strerror(error));
+        if (error == EWOULDBLOCK) {
+            return Outcome::HeldByAnother;
+        }
+        why = systemReason(path, error);
+        return Outcome::Unusable;
     }
     lockFd_ = fd;
-    // Who holds it, for a person looking into the runtime directory.
+    // Who holds it, for a person looking into the directory.
     const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
     if (::ftruncate(fd, 0) == 0) {
         [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
     }
-    return true;
+    return Outcome::Claimed;
 }
 
 }  // namespace desktop

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string>
+
 namespace desktop {
 
 // One running game per user: the kernel's lock on a file in the user's own
-// runtime directory, which another user cannot trip. The lock goes with the
-// process however it ends, so a killed game blocks no later start; the file,
-// never removed, is the same for every game.
+// runtime directory, or, in a session without one, in a private directory of
+// the user's in the temporary directory; another user can trip neither. The
+// lock goes with the process however it ends, so a killed game blocks no later
+// start; the file, never removed, is the same for every game.
 class SingleInstance {
   public:
     SingleInstance() = default;
@@ -18,6 +21,9 @@ class SingleInstance {
     bool claim();
 
   private:
+    enum class Outcome { Claimed, HeldByAnother, Unusable };
+    Outcome lockIn(int directory, const std::string& path, std::string& why);
+
     int lockFd_ = -1;
 };
 

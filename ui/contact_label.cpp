@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "fonts.h"
 #include "system_colours.h"
 
 namespace ui {
@@ -9,6 +10,7 @@ namespace ui {
 ContactLabel::ContactLabel(const QString& address, QWidget* parent) : QLabel(address, parent) {
     setObjectName(QStringLiteral("contact"));
     setTextFormat(Qt::PlainText);
+    setFont(windowFont());
     setAttribute(Qt::WA_TranslucentBackground);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, colourOf(options::SystemColour::InactiveBorder, p));

@@ -66,6 +66,9 @@ QFont moveNumberFont() {
 QFont resetFont() {
     return namedFont("MS Sans Serif", 8.25, true);
 }
+QFont windowFont() {
+    return namedFont("MS Sans Serif", 8.25, false);
+}
 QFont aboutFont() {
     return namedFont("MS Sans Serif", 12, true);
 }

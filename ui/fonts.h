@@ -11,6 +11,7 @@ void registerFontSubstitutes();
 
 QFont moveNumberFont();  // the move numbers: a speck, never readable
 QFont resetFont();       // "Сброс"
+QFont windowFont();      // the contact address: the window's own, never the desktop's
 QFont aboutFont();       // the About lines
 QFont rulesFont();       // the rules text
 QFont dialogFont();      // the victory dialog: its text and its button

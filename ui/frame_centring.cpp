@@ -1,39 +1,130 @@
 #include "frame_centring.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
+#include <optional>
 
 namespace ui {
 namespace {
 
-class FrameCentring : public QObject {
+// The frame the window manager says it puts around a window, read from the X
+// server at the time. Qt (6.4) keeps frame margins it read before the window
+// manager took the window on, until the next ConfigureNotify: KWin (5.27)
+// names its frame only after that, and Qt then takes the window for frameless
+// and leaves its frame 20 pixels low.
+class FrameExtents {
   public:
-    explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {}
+    FrameExtents() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr) {
+            return;
+        }
+        connection_ = x11->connection();
+        static constexpr char name[] = "_NET_FRAME_EXTENTS";
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+        if (reply != nullptr) {
+            atom_ = reply->atom;
+            std::free(reply);
+        }
+    }
+
+    xcb_atom_t atom() const { return atom_; }
+
+    // None while the window manager has not named it.
+    std::optional<QMargins> of(WId window) const {
+        if (atom_ == XCB_ATOM_NONE) {
+            return std::nullopt;
+        }
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            connection_,
+            xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window), atom_,
+                             XCB_ATOM_CARDINAL, 0, 4),
+            nullptr);
+        std::optional<QMargins> extents;
+        if (reply != nullptr && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
+            const auto* v = static_cast<const quint32*>(xcb_get_property_value(reply));
+            // left, right, top, bottom
+            extents = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]),
+                               static_cast<int>(v[1]), static_cast<int>(v[3]));
+        }
+        std::free(reply);
+        return extents;
+    }
+
+  private:
+    xcb_connection_t* connection_ = nullptr;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+};
+
+class FrameCentring : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameCentring() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Expose && window_->windowHandle()->isExposed()) {
-            const QRect frame = window_->frameGeometry();
-            const QPoint centred = window_->screen()->availableGeometry().center() -
-                                   QPoint(frame.width() / 2, frame.height() / 2);
-            if (frame.topLeft() != centred) {
-                window_->move(centred);  // a window's position is its frame's
+        if (event->type() == QEvent::Expose && !exposed_ && window_->windowHandle()->isExposed()) {
+            exposed_ = true;
+            centre();
+        }
+        return false;
+    }
+
+    // The window manager names the frame, maybe only after the window is shown.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (exposed_ && type == "xcb_generic_event_t") {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+                if (change->window == window_->winId() && change->atom == extents_.atom()) {
+                    centre();
+                }
             }
-            deleteLater();
         }
         return false;
     }
 
   private:
+    // Centred by the frame the window manager names; by Qt's idea of it while
+    // it names none, and again once it does.
+    void centre() {
+        const std::optional<QMargins> named = extents_.of(window_->winId());
+        const QRect frame =
+            named ? window_->geometry().marginsAdded(*named) : window_->frameGeometry();
+        const QPoint centred = window_->screen()->availableGeometry().center() -
+                               QPoint(frame.width() / 2, frame.height() / 2);
+        if (frame.topLeft() != centred) {
+            // A window's position is its frame's, by the frame Qt knows of:
+            // the client goes where the named frame puts it.
+            const QPoint qtFrameOffset =
+                window_->geometry().topLeft() - window_->frameGeometry().topLeft();
+            window_->move(centred + (window_->geometry().topLeft() - frame.topLeft()) -
+                          qtFrameOffset);
+        }
+        if (named) {
+            deleteLater();
+        }
+    }
+
     QWidget* window_;
+    FrameExtents extents_;
+    bool exposed_ = false;
 };
 
 }  // namespace
 
 void centreFrameOnceExposed(QWidget* window) {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
+    if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         window->windowHandle() == nullptr) {
         return;
     }

@@ -3,12 +3,36 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 #include "accessible_game_button.h"
 #include "button_pictures.h"
 #include "system_colours.h"
 
 namespace ui {
+namespace {
+
+// Relative luminance and contrast ratio as WCAG 2 defines them.
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// What body text needs to be read with ease.
+constexpr double legibleContrast = 4.5;
+
+}  // namespace
+
 QStaticText CaptionLayouts::laidOut(const QString& text, const QFont& font) {
     const std::pair key{font, text};
     if (auto found = laidOut_.constFind(key); found != laidOut_.constEnd()) {
@@ -101,10 +125,38 @@ void GraphicalButton::drawCaption(QPainter& painter, const QRect& painted) const
     const qreal top = captionPlace_ == CaptionPlace::NearBottom
                           ? area.y() + area.height() - size.height()
                           : area.y() + (area.height() - size.height()) / 2;
-    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-    painter.setPen(palette().color(group, QPalette::ButtonText));
+    painter.setPen(captionColour());
     painter.setFont(font());
     painter.drawStaticText(QPointF(left, top), caption_);
+}
+
+QColor GraphicalButton::captionColour() const {
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor text = palette().color(group, QPalette::ButtonText);
+    if (!keepCaptionLegible_) {
+        return text;
+    }
+    const QColor backdrop = backdropColour();
+    if (contrast(text, backdrop) >= legibleContrast) {
+        return text;
+    }
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, backdrop) >= contrast(white, backdrop) ? black : white;
+}
+
+// What the caption is drawn over: the face where there is one, else the back colour.
+QColor GraphicalButton::backdropColour() const {
+    if (face_.isNull()) {
+        return colourOf(backColour_, palette());
+    }
+    if (averagedFace_ != face_.cacheKey()) {
+        averagedFace_ = face_.cacheKey();
+        faceAverage_ = face_.toImage()
+                           .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .pixelColor(0, 0);
+    }
+    return faceAverage_;
 }
 
 // A dotted outline inside the edge: it marks the focus without hiding the picture.

@@ -39,6 +39,11 @@ class GraphicalButton : public QAbstractButton {
     // holds and its move); empty for none.
     void setScreenReaderText(const QString& text) { screenReaderText_ = text; }
     const QString& screenReaderText() const { return screenReaderText_; }
+    // Its caption is text to be read (Сброс, OK), not a mark: drawn in the
+    // scheme's button text where that reads on what lies under it, else in
+    // black or white, whichever reads better. A light face under a dark
+    // scheme's white text would hide it.
+    void keepCaptionLegible() { keepCaptionLegible_ = true; }
     // Lays out its caption through these, which must outlive it.
     void shareCaptionLayouts(CaptionLayouts* layouts) { layouts_ = layouts; }
 
@@ -54,6 +59,8 @@ class GraphicalButton : public QAbstractButton {
   private:
     void drawCaption(QPainter& painter, const QRect& painted) const;
     void drawFocusMark(QPainter& painter) const;
+    QColor captionColour() const;
+    QColor backdropColour() const;
     void hideFocusMarks();
 
     CaptionPlace captionPlace_;
@@ -64,6 +71,10 @@ class GraphicalButton : public QAbstractButton {
     mutable QStaticText caption_;
     mutable QFont captionFont_;
     CaptionLayouts* layouts_ = nullptr;
+    bool keepCaptionLegible_ = false;
+    // The face's mean colour, worked out again only for another face.
+    mutable qint64 averagedFace_ = 0;
+    mutable QColor faceAverage_;
     QString screenReaderText_;
 };
 

@@ -1,9 +1,11 @@
 #include <QApplication>
+#include <cstdlib>
 
 #include "desktop/desktop_bus_check.h"
 #include "desktop/display_check.h"
 #include "desktop/single_instance.h"
 #include "desktop/termination_signals.h"
+#include "desktop/window_system_choice.h"
 #include "ui/already_running.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
@@ -16,7 +18,12 @@ int playGame(int argc, char* argv[]) {
     desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
-    QApplication app(argc, argv);
+    int toolkitArgc = argc;
+    char** toolkitArgv = desktop::argumentsWithPlatform(
+        toolkitArgc, argv,
+        desktop::preferredPlatform([](const char* name) { return std::getenv(name); },
+                                   QT_VERSION_MAJOR, QT_VERSION_MINOR));
+    QApplication app(toolkitArgc, toolkitArgv);
     buses.giveStartedProgramsThePlayersBuses();
     desktop::endCleanlyWhenDisplayIsLost();
     desktop::quitApplicationOnTerminationSignals();

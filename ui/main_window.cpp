@@ -68,6 +68,7 @@ void MainWindow::buildControls(QWidget* surface) {
     reset->setGeometry(twipRect(5160, 6000, 1215, 375));
     reset->setText(QStringLiteral("Сброс"));
     reset->setFont(resetFont());
+    reset->keepCaptionLegible();
     reset->setBackColour(options::SystemColour::ActiveBorder);
     reset->setFace(resetFacePixmap());
     connect(reset, &GraphicalButton::clicked, this, [this] {

@@ -5,7 +5,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmapCache>
 #include <cstdint>
 
@@ -106,11 +108,44 @@ void releaseNightSeaPages() {
     }
 }
 
+namespace {
+
+// The embedded drawings under the icon's name in the desktop's icon theme:
+// what the window system is told by name is the installed icon, and what it
+// is handed as pixels is the program's own, whether the icon is installed or
+// not.
+class NamedIconEngine : public QIconEngine {
+  public:
+    NamedIconEngine(QIcon pixels, QString name)
+        : pixels_(std::move(pixels)), name_(std::move(name)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        pixels_.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixels_.pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return pixels_.actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return pixels_.availableSizes(mode, state);
+    }
+    QString iconName() override { return name_; }
+    QString key() const override { return QStringLiteral("knights-tour-named"); }
+    QIconEngine* clone() const override { return new NamedIconEngine(pixels_, name_); }
+
+  private:
+    QIcon pixels_;
+    QString name_;
+};
+
 // The window system is handed the icon's pixmaps each time a window is shown,
 // and the toolkit keeps a copy of them in its pixmap cache under the pixmaps'
 // identity (Qt 6.4): new pixmaps at each dialog's opening would leave a new
 // copy behind each time, so the icon is made of the same cached ones.
-QIcon programIcon() {
+QIcon embeddedIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {
         const QString key = QStringLiteral("kt-icon-%1").arg(size);
@@ -127,6 +162,16 @@ QIcon programIcon() {
         }
     }
     return icon;
+}
+
+}  // namespace
+
+// Named as the installed icon is: the launcher's name, which no theme's
+// lookup by the parts of a name can turn into another program's icon.
+QIcon programIcon() {
+    const QString name = QGuiApplication::desktopFileName();
+    QIcon pixels = embeddedIcon();
+    return name.isEmpty() ? pixels : QIcon(new NamedIconEngine(std::move(pixels), name));
 }
 
 }  // namespace ui

@@ -33,7 +33,8 @@ void releaseNightSeaPages();
 // A window hands every size of its icon to the window system when it is first
 // shown, so larger drawings would delay the first frame for nothing: launchers
 // and docks take those from the installed icon theme, which the window names
-// through its desktop file.
+// through its desktop file. The icon carries the name of the installed one,
+// the desktop file's (set before the first window).
 QIcon programIcon();
 
 }  // namespace ui

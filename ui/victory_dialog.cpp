@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 #include "dialog_labels.h"
@@ -15,8 +16,12 @@ namespace ui {
 VictoryDialog::VictoryDialog(QWidget* owner)
     : DialogWindow(QStringLiteral("victoryDialog"), QStringLiteral("Победа!!!"),
                    QSize(px(6105), px(1365)), owner) {
-    // No icon of its own; without this it would show its owner's.
-    setWindowIcon(QIcon());
+    // It shows no icon. Without one of its own it would show its owner's, and
+    // a window manager the program's icon (xfwm4) or its own (Openbox) for a
+    // window without any: a wholly see-through icon is what shows nothing.
+    QPixmap nothing(16, 16);
+    nothing.fill(Qt::transparent);
+    setWindowIcon(QIcon(nothing));
     setFont(dialogFont());
 
     QLabel* message = dialogLabel(QStringLiteral("message"),
@@ -28,6 +33,7 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     okButton_ =
         new GraphicalButton(QStringLiteral("ok"), GraphicalButton::CaptionPlace::Centre, this);
     okButton_->setText(QStringLiteral("OK"));
+    okButton_->keepCaptionLegible();
     okButton_->setBackColour(options::SystemColour::InactiveCaptionText);
     okButton_->setGeometry(twipRect(2520, 720, 1215, 375));
     okButton_->setFocusPolicy(Qt::StrongFocus);

@@ -25,6 +25,15 @@ starts_and_shows_board() {
   title=$(xdotool getwindowname "$id")
   [ -z "${title// /}" ] || fail "the title bar shows '$title'"
   [ "$(mapped_windows "$first" | wc -l)" -eq 1 ] || fail "more than one window shown"
+
+  # The launcher names the window's class, by which a desktop on X11 matches
+  # the window to its launcher (and its name, "Ход конём").
+  local launcher startup_class wm_class
+  launcher="$(dirname "${BASH_SOURCE[0]}")/../../packaging/org.example.knightstour.desktop"
+  startup_class=$(sed -n 's/^StartupWMClass=//p' "$launcher")
+  wm_class=$(xprop -id "$id" WM_CLASS)
+  [ -n "$startup_class" ] && [ "${wm_class##*, }" = "\"$startup_class\"" ] ||
+    fail "the window's $wm_class does not match the launcher's StartupWMClass '$startup_class'"
 }
 
 # A second start shows only the refusal and ends when it is confirmed; the
@@ -129,9 +138,12 @@ restart_after_kill() {
   ! is_board_window "$box" || fail "the third start is not refused"
 }
 
-# An unusable runtime directory: the game starts all the same, and closes
-# cleanly. Nothing under /proc/self can be made, even by root; nor can a file
-# in a directory whose path leaves no room for a file name.
+# An unusable runtime directory (none at all, as after su or sudo -u): the
+# lock is taken in a private directory in the temporary directory instead, so
+# a second start is still refused, and a killed game still blocks no later
+# start. Where neither can hold it the game starts all the same, without a
+# lock. Nothing under /proc/self can be made, even by root; nor can a file in
+# a directory whose path leaves no room for a file name.
 runtime_dir_unusable() {
   start_xvfb
   mkdir -m 0500 "$work/read-only"
@@ -140,19 +152,37 @@ runtime_dir_unusable() {
   full+=/$(printf 'e%.0s' $(seq $((4085 - ${#full} - 1))))
   # shellcheck disable=SC2174 # only the runtime directory itself is checked
   mkdir -p -m 0700 "$full"
-  local row board
+  local row expected board second_window name
+  # Each row: whether a second start is refused, then the environment.
   local -a rows=(
-    "-u XDG_RUNTIME_DIR"
-    "XDG_RUNTIME_DIR=$work/missing"
-    "XDG_RUNTIME_DIR=$work/read-only"
-    "XDG_RUNTIME_DIR=/proc/self TMPDIR=/proc/self"
-    "XDG_RUNTIME_DIR=$full"
+    "refused -u XDG_RUNTIME_DIR"
+    "refused XDG_RUNTIME_DIR=$work/missing"
+    "refused XDG_RUNTIME_DIR=$work/read-only"
+    "refused XDG_RUNTIME_DIR=$full"
+    "runs XDG_RUNTIME_DIR=/proc/self TMPDIR=/proc/self"
   )
   for row in "${rows[@]}"; do
+    expected=${row%% *}
+    row=${row#* }
     # shellcheck disable=SC2086 # a row is a list of env arguments
     start_game game $row
     board=$(window_of "$game") || fail "[${row:0:60}] no window$(stderr_note "$game")"
     is_board_window "$board" || fail "[${row:0:60}] the game is refused or shows $(geometry "$board")"
+    # shellcheck disable=SC2086
+    start_game second $row
+    second_window=$(window_of "$second") || fail "[${row:0:60}] the second start shows no window"
+    if [ "$expected" = refused ]; then
+      ! is_board_window "$second_window" || fail "[${row:0:60}] a second game opens beside the first"
+    else
+      is_board_window "$second_window" || fail "[${row:0:60}] the second start is refused"
+    fi
+    kill -9 "$game" "$second"
+    poll 5 ended game && poll 5 ended second || fail "[${row:0:60}] the killed games do not end"
+    for name in game second; do rm "$work/$name.status" "$work/$name.pid"; done
+    # shellcheck disable=SC2086
+    start_game game $row
+    board=$(window_of "$game") || fail "[${row:0:60}] no window after a kill$(stderr_note "$game")"
+    is_board_window "$board" || fail "[${row:0:60}] the killed game's lock refuses the next start"
     close_window "$board"
     poll 20 ended game || fail "[${row:0:60}] the game does not end when closed"
     [ "$(status_of game)" -eq 0 ] || fail "[${row:0:60}] closed game ended with status $(status_of game)"

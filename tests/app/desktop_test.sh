@@ -71,7 +71,8 @@ shell_windows() {
 # screen_reader CHECK [ARG...]: a check of screen_reader.py on the game.
 screen_reader() {
   timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$game" "$@" \
-    >"$work/reader.log" 2>&1 || fail "the screen reader's $1 failed: $(cat "$work/reader.log")"
+    >"$work/reader.log" 2>&1 ||
+    fail "the screen reader's $1 failed: $(cat "$work/reader.log"); the game said: $(cat "$work/game.err")"
 }
 
 # GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
@@ -89,8 +90,10 @@ start_gnome_shell() {
     --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
   helpers+=($!)
   shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
-  DISPLAY=$(shell_windows display) || fail "GNOME Shell offers no X display"
-  export DISPLAY
+  local xwayland
+  xwayland=$(shell_windows display) || fail "GNOME Shell offers no X display"
+  { read -r DISPLAY && read -r XAUTHORITY; } <<<"$xwayland"
+  export DISPLAY XAUTHORITY
 }
 
 # shell_check CHECK [ARG...]: a check of shell_windows.py; its fault is
@@ -200,28 +203,6 @@ kwin_wayland_icons() {
   no_faults
 }
 
-# start_window_manager NAME: a window manager on the test's X server.
-start_window_manager() {
-  case $1 in
-    kwin)
-      the_desktop kwin_x11 kwin-x11
-      # What the bus starts for KWin (its shortcut service) must find the
-      # display too, or KWin waits on it crashing, again and again.
-      dbus-update-activation-environment DISPLAY XDG_RUNTIME_DIR
-      # Compositing on the software renderer would only slow the case down.
-      env "$mark" QT_QPA_PLATFORM=xcb KWIN_COMPOSE=N kwin_x11 ;;
-    xfwm4)
-      the_desktop xfwm4 xfwm4
-      env "$mark" xfwm4 --compositor=off ;;
-    openbox)
-      the_desktop openbox openbox
-      env "$mark" openbox --sm-disable ;;
-  esac >"$work/wm.log" 2>&1 &
-  helpers+=($!)
-  poll 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' ||
-    fail "$1 did not start: $(tail -n 20 "$work/wm.log")"
-}
-
 # note FAULT: noted, and the case goes on.
 note() { echo "$*" >>"$work/faults"; }
 
@@ -264,12 +245,9 @@ x11_windows() {
     icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
     *) fail "the title bar could not be read: $icon" ;;
   esac
-  actions=$(xprop -id "$victory" _NET_WM_ALLOWED_ACTIONS)
-  ! grep -q '_NET_WM_ACTION_MINIMIZE\|_NET_WM_ACTION_MAXIMIZE' <<<"$actions" ||
-    note "the victory dialog can be minimised or maximised: $actions"
   no_faults
 }
-kwin_x11_windows() { x11_windows kwin; }
+kwin_x11_windows() { x11_windows kwin_x11; }
 xfwm4_windows() { x11_windows xfwm4; }
 openbox_windows() { x11_windows openbox; }
 

@@ -111,17 +111,55 @@ wayland_session() {
   running "$first" || fail "the first game ended: $(cat "$work/first.err")"
 }
 
-# Under Openbox, which frames windows, the frame stands in the middle of the
-# screen, to the pixel.
-openbox_centred() {
+# The main window, frame included, stands in the middle of the screen under
+# each window manager, whatever frame it adds and whenever it says how thick.
+window_manager_centres() {
   start_xvfb
-  env "$mark" openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  poll 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "Openbox did not start: $(cat "$work/openbox.log")"
+  start_window_manager "$1"
   start_game game
   local id
   id=$(window_of "$game") || fail "no window$(stderr_note "$game")"
   poll 10 frame_centred "$id" || fail "the frame is not centred: $(frame_geometry "$id")"
+}
+openbox_centred() { window_manager_centres openbox; }
+xfwm4_centred() { window_manager_centres xfwm4; }
+kwin_x11_centred() { window_manager_centres kwin_x11; }
+
+# xfwm4 shows the program's icon in the title bar of a window without one of
+# its own: the victory dialog hands it one wholly see-through, the main
+# window the Saturn.
+xfwm4_victory_without_icon() {
+  start_xvfb
+  start_window_manager xfwm4
+  start_accessibility_bus
+  start_game game
+  local board victory
+  board=$(expect_board "$game")
+  timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$game" tour_to 100 \
+    >"$work/tour.log" 2>&1 || fail "the tour was not played: $(cat "$work/tour.log")"
+  poll 20 sh -c 'xdotool search --name "^Победа!!!\$" | grep -q .' ||
+    fail "no victory dialog after the tour"
+  victory=$(xdotool search --name '^Победа!!!$' | head -n1)
+  [ "$(icon_alpha "$victory")" = "none" ] ||
+    fail "the victory dialog's icon is $(icon_alpha "$victory") where it should show nothing"
+  [ "$(icon_alpha "$board")" = "some" ] || fail "the main window carries no visible icon"
+}
+
+# icon_alpha ID: "none" when every pixel of the window's _NET_WM_ICON is wholly
+# transparent, "some" when one shows, "absent" without the property (and then
+# xfwm4 shows the program's icon).
+icon_alpha() {
+  xprop -id "$1" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | tr -s ' ,=\n' '\n' | awk '
+    /^[0-9]+$/ { v[n++] = $1 }
+    END {
+      if (n < 3) { print "absent"; exit }
+      i = 0
+      while (i + 1 < n) {
+        w = v[i]; h = v[i + 1]; i += 2
+        for (k = 0; k < w * h && i < n; k++) if (int(v[i++] / 16777216) > 0) { print "some"; exit }
+      }
+      print "none"
+    }'
 }
 
 "$case_name"

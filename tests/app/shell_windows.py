@@ -5,7 +5,8 @@ title-bar boxes, its place, and the application the top bar names.
 
 Usage: shell_windows.py CHECK [ARG...]   (run by desktop_test.sh)
   started                      waits for the shell to finish starting
-  display                      prints the X display the shell offers
+  display                      prints the X display the shell offers and
+                               its authority file
   main                         the main window is the launcher's application
   dialog TITLE screen|owner    a dialog of the main window, placed so
   refusal TITLE                the second start's message box, alone
@@ -181,7 +182,8 @@ def check_started():
 
 
 def check_display():
-    print(json.loads(shell_eval("GLib.getenv('DISPLAY')")))
+    for name in ("DISPLAY", "XAUTHORITY"):
+        print(json.loads(shell_eval("GLib.getenv('%s')" % name)))
 
 
 def main():

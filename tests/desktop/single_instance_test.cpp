@@ -1,6 +1,9 @@
-// The one-game lock, on a runtime directory of the test's own.
+// The one-game lock, on a runtime directory and a temporary directory of the
+// test's own.
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -18,10 +21,16 @@ class SingleInstanceTest : public QObject {
   private slots:
     void initTestCase() {
         QVERIFY(runtime.isValid());
+        QVERIFY(temporary.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        qputenv("TMPDIR", QFile::encodeName(temporary.path()));
     }
 
-    void cleanup() { QFile::remove(lockPath()); }
+    void cleanup() {
+        QFile::remove(lockPath());
+        QFile::remove(privateDirectory());  // a planted link or file
+        QDir(privateDirectory()).removeRecursively();
+    }
 
     // The lock is the kernel's on an open file, so a second claim fails even
     // from the same process; the first one's end frees it and leaves the file.
@@ -47,37 +56,111 @@ class SingleInstanceTest : public QObject {
         QVERIFY(game.claim());
     }
 
-    // A runtime directory the lock cannot be made in: the game runs, and one
-    // line says why it has no lock.
-    void anUnusableRuntimeDirectoryIsSaid_data() {
+    // Without a runtime directory the lock is in a private directory of the
+    // user's in the temporary directory, and holds there as well, said
+    // nothing about.
+    void withoutARuntimeDirectoryTheLockHoldsAllTheSame_data() {
         QTest::addColumn<QByteArray>("runtimeDirectory");
-        QTest::addColumn<QByteArray>("why");
-        QTest::newRow("unset") << QByteArray() << QByteArray("(XDG_RUNTIME_DIR is not set)");
-        // The system's reason in the player's language, as the game says it
-        // (the suite also runs in a Russian locale).
-        const auto lockIn = [](const QByteArray& directory, int error) {
-            return "(" + directory + "/knights-tour.lock: " + std::strerror(error) + ")";
-        };
-        const QByteArray missing = QFile::encodeName(runtime.filePath(QStringLiteral("missing")));
-        QTest::newRow("missing") << missing << lockIn(missing, ENOENT);
-        const QByteArray file = QFile::encodeName(runtime.filePath(QStringLiteral("a-file")));
-        QTest::newRow("a file") << file << lockIn(file, ENOTDIR);
+        QTest::newRow("unset") << QByteArray();
+        QTest::newRow("missing") << QFile::encodeName(runtime.filePath(QStringLiteral("missing")));
+        QTest::newRow("a file") << QFile::encodeName(runtime.filePath(QStringLiteral("a-file")));
     }
 
-    void anUnusableRuntimeDirectoryIsSaid() {
+    void withoutARuntimeDirectoryTheLockHoldsAllTheSame() {
         QFETCH(QByteArray, runtimeDirectory);
-        QFETCH(QByteArray, why);
         QFile file(runtime.filePath(QStringLiteral("a-file")));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", runtimeDirectory);
+        const QByteArray kept = withRuntimeDirectory(runtimeDirectory);
+        auto first = std::make_unique<desktop::SingleInstance>();
+        bool claimed = false;
+        const QByteArray said = standardErrorOf([&] { claimed = first->claim(); });
+        QVERIFY(claimed);
+        QCOMPARE(said, QByteArray());
+        QVERIFY(QFile::exists(privateDirectory() + QStringLiteral("/knights-tour.lock")));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(privateDirectory()).constData(), &status), 0);
+        QVERIFY(S_ISDIR(status.st_mode));
+        QCOMPARE(status.st_mode & 0777, 0700u);
+        desktop::SingleInstance second;
+        QVERIFY(!second.claim());
+        first.reset();
+        desktop::SingleInstance third;
+        QVERIFY(third.claim());
+        qputenv("XDG_RUNTIME_DIR", kept);
+    }
+
+    // A private directory that is not one (a link planted by someone, a
+    // directory open to others, a file): never used, nothing made through it;
+    // the game runs without a lock and says why in one line.
+    void aPlantedPrivateDirectoryIsNeverUsed_data() {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<QByteArray>("why");
+        QTest::newRow("a link to a directory") << "link" << QByteArray(std::strerror(ENOTDIR));
+        QTest::newRow("open to others")
+            << "open" << QByteArray("not a private directory of this user");
+        QTest::newRow("a file") << "file" << QByteArray(std::strerror(ENOTDIR));
+        if (::geteuid() == 0) {
+            QTest::newRow("another user's")
+                << "other" << QByteArray("not a private directory of this user");
+        }
+    }
+
+    void aPlantedPrivateDirectoryIsNeverUsed() {
+        QFETCH(QString, planted);
+        QFETCH(QByteArray, why);
+        const QByteArray path = QFile::encodeName(privateDirectory());
+        const QString target = temporary.filePath(QStringLiteral("target"));
+        QVERIFY(QDir().mkpath(target));
+        if (planted == QLatin1String("link")) {
+            QVERIFY(QFile::link(target, privateDirectory()));
+        } else if (planted == QLatin1String("file")) {
+            QFile file(privateDirectory());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        } else {
+            QCOMPARE(::mkdir(path.constData(), 0700), 0);
+            if (planted == QLatin1String("open")) {
+                QCOMPARE(::chmod(path.constData(), 0777), 0);
+            } else {
+                QCOMPARE(::chown(path.constData(), 65534, 65534), 0);  // nobody
+            }
+        }
+        const QByteArray kept = withRuntimeDirectory(QByteArray());
         desktop::SingleInstance game;
         bool claimed = false;
         const QByteArray said = standardErrorOf([&] { claimed = game.claim(); });
         qputenv("XDG_RUNTIME_DIR", kept);
         QVERIFY(claimed);
-        QCOMPARE(said, "knights-tour: cannot take the one-game lock " + why +
-                           "; the game runs without it.\n");
+        QCOMPARE(said, "knights-tour: cannot take the one-game lock (XDG_RUNTIME_DIR is not set; " +
+                           path + ": " + why + "); the game runs without it.\n");
+        QVERIFY(QDir(target).isEmpty());
+        QVERIFY(!QFile::exists(privateDirectory() + QStringLiteral("/knights-tour.lock")));
+    }
+
+    // Neither place can hold the lock: one line names both reasons, in the
+    // player's language as the system gives them (the suite also runs in a
+    // Russian locale).
+    void bothPlacesUnusableAreSaid() {
+        QFile file(runtime.filePath(QStringLiteral("a-file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray runtimeFile = QFile::encodeName(file.fileName());
+        const QByteArray keptRuntime = withRuntimeDirectory(runtimeFile);
+        desktop::SingleInstance game;
+        bool claimed = false;
+        // Set only for the claim: the capture of standard error makes its
+        // file in the temporary directory.
+        const QByteArray said = standardErrorOf([&] {
+            const QByteArray keptTemporary = qgetenv("TMPDIR");
+            qputenv("TMPDIR", runtimeFile);
+            claimed = game.claim();
+            qputenv("TMPDIR", keptTemporary);
+        });
+        qputenv("XDG_RUNTIME_DIR", keptRuntime);
+        const QByteArray notADirectory = std::strerror(ENOTDIR);
+        QCOMPARE(said, "knights-tour: cannot take the one-game lock (" + runtimeFile +
+                           "/knights-tour.lock: " + notADirectory + "; " + runtimeFile +
+                           "/knights-tour-" + QByteArray::number(::getuid()) + ": " +
+                           notADirectory + "); the game runs without it.\n");
+        QVERIFY(claimed);
     }
 
   private:
@@ -98,9 +181,24 @@ class SingleInstanceTest : public QObject {
         return captured.readAll();
     }
 
+    // Sets the runtime directory (unset when empty) and gives the one before.
+    static QByteArray withRuntimeDirectory(const QByteArray& directory) {
+        const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+        if (directory.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", directory);
+        }
+        return kept;
+    }
+
     QString lockPath() const { return runtime.filePath(QStringLiteral("knights-tour.lock")); }
+    QString privateDirectory() const {
+        return temporary.filePath(QStringLiteral("knights-tour-%1").arg(::getuid()));
+    }
 
     QTemporaryDir runtime;
+    QTemporaryDir temporary;
 };
 
 QTEST_MAIN(SingleInstanceTest)

@@ -23,7 +23,7 @@ for program in "$stage/$bindir/knights-tour" "$built_game"; do
 done
 
 for size in "${icon_sizes[@]}"; do
-  icon="$stage/share/icons/hicolor/${size}x${size}/apps/knights-tour.png"
+  icon="$stage/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   file -b "$icon" | grep -q "^PNG image data, $size x $size," \
     || fail "${size}x${size} icon is $(file -b "$icon")"
 done
@@ -36,4 +36,7 @@ command=${exec_line%% *}
 [ -x "$stage/$bindir/$command" ] || fail "the launcher runs '$command', not an installed command"
 [ -f "$stage/share/icons/hicolor/48x48/apps/$icon_name.png" ] \
   || fail "the launcher's icon '$icon_name' is not in the hicolor theme"
+# An icon theme looks a name with dashes up by its parts as well ("knights"
+# for "knights-tour"), and may find another program's icon that way.
+[ "$icon_name" = "$app_id" ] || fail "the launcher's icon is '$icon_name', not the application's id"
 echo "installed layout is complete"

@@ -31,7 +31,7 @@ expected_files() {
       ;;
   esac
   for size in "${icon_sizes[@]}"; do
-    echo "share/icons/hicolor/${size}x${size}/apps/knights-tour.png"
+    echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   done
 }
 

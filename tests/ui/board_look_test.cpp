@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStyle>
 #include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "game_driver.h"
+#include "ui/victory_dialog.h"
 
 namespace {
 
@@ -107,6 +109,55 @@ Look lookOf(const QImage& square) {
     return {saturation / count, std::sqrt(sumSquares / count - mean * mean)};
 }
 
+// A dark colour scheme as Breeze Dark's kdeglobals gives it: light text on
+// dark windows and buttons.
+QPalette darkScheme() {
+    QPalette p = QApplication::palette();
+    const QColor light(252, 252, 252);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
+                      QPalette::ToolTipText, QPalette::HighlightedText}) {
+        p.setColor(role, light);
+    }
+    p.setColor(QPalette::Window, QColor(32, 35, 38));
+    p.setColor(QPalette::Button, QColor(41, 44, 48));
+    p.setColor(QPalette::Base, QColor(20, 22, 24));
+    p.setColor(QPalette::ToolTipBase, QColor(41, 44, 48));
+    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(161, 169, 177));
+    return p;
+}
+
+// WCAG 2's contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// How well a button's caption reads: the strongest contrast between a pixel
+// of its letters and the same pixel drawn without them.
+double captionContrast(ui::GraphicalButton& button) {
+    const QImage with = button.grab().toImage();
+    const QString caption = button.text();
+    button.setText(QString());
+    const QImage without = button.grab().toImage();
+    button.setText(caption);
+    double strongest = 1;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            strongest =
+                std::max(strongest, contrast(with.pixelColor(x, y), without.pixelColor(x, y)));
+        }
+    }
+    return strongest;
+}
+
 void choose(ui::MainWindow& game, const char* item) {
     QAction* action = uitest::menuItem(game, QLatin1String(item));
     QVERIFY2(action->isEnabled(), item);
@@ -130,6 +181,8 @@ class BoardLookTest : public QObject {
     void knightTwoShowsOnTheNextSquareMovedTo();
     void squaresFollowThePalette();
     void greyedWoodFollowsThePalette();
+    void captionsReadInALightAndADarkScheme_data();
+    void captionsReadInALightAndADarkScheme();
 
   private:
     QPalette testPalette_;
@@ -327,6 +380,31 @@ void BoardLookTest::greyedWoodFollowsThePalette() {
     QApplication::setPalette(p);
     QVERIFY(
         QTest::qWaitFor([&] { return uitest::clientPicture(*game).pixelColor(middle) != before; }));
+}
+
+// Сброс lies on a light picture and OK on a fixed light grey: under a dark
+// scheme's light button text both would vanish.
+void BoardLookTest::captionsReadInALightAndADarkScheme_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QString>("button");
+    for (bool dark : {false, true}) {
+        for (const char* button : {"reset", "ok"}) {
+            QTest::addRow("%s, %s", dark ? "dark" : "light", button) << dark << button;
+        }
+    }
+}
+
+void BoardLookTest::captionsReadInALightAndADarkScheme() {
+    QFETCH(bool, dark);
+    QFETCH(QString, button);
+    QApplication::setPalette(dark ? darkScheme() : QApplication::style()->standardPalette());
+    auto game = uitest::startGame();
+    ui::VictoryDialog victory(game.get());
+    QWidget* owner = button == QLatin1String("ok") ? static_cast<QWidget*>(&victory) : game.get();
+    auto* captioned = owner->findChild<ui::GraphicalButton*>(button);
+    QVERIFY(captioned != nullptr);
+    const double measured = captionContrast(*captioned);
+    QVERIFY2(measured >= 4.5, qPrintable(QStringLiteral("contrast %1").arg(measured)));
 }
 
 QTEST_MAIN(BoardLookTest)

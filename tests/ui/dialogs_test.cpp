@@ -41,6 +41,7 @@ bool isNamedFaceOrStandIn(const QFont& font, const QString& named) {
 class DialogsTest : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase();
     void openedTwiceMadeAnewAndCentred_data();
     void openedTwiceMadeAnewAndCentred();
     void mainWindowKeepsItsLookAndFocus_data();
@@ -54,6 +55,11 @@ class DialogsTest : public QObject {
     // Last: it runs the application's event loop until the game ends it.
     void closingShrinksTheWindowThenEndsTheProgram();
 };
+
+// As the game names itself; its windows' icon takes the same name.
+void DialogsTest::initTestCase() {
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.knightstour"));
+}
 
 void DialogsTest::openedTwiceMadeAnewAndCentred_data() {
     QTest::addColumn<QString>("command");
@@ -88,6 +94,11 @@ void DialogsTest::openedTwiceMadeAnewAndCentred() {
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
         QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
         QVERIFY(!dialog->windowIcon().isNull());
+        // The installed icon's name, which no icon theme reads as another
+        // program's; the pixels are the program's own three sizes.
+        QCOMPARE(dialog->windowIcon().name(), QStringLiteral("org.example.knightstour"));
+        QCOMPARE(dialog->windowIcon().availableSizes(),
+                 (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
         QVERIFY2(uitest::isCentredOnScreen(*dialog), qPrintable(QString::number(opening)));
         QTest::keyClick(dialog, Qt::Key_Escape);  // closes neither
         QVERIFY(dialog->isVisible());

@@ -2,7 +2,9 @@
 // shows, the menu tree, a menu used with the mouse, and the contact link.
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,6 +66,8 @@ class MainWindowTest : public QObject {
     void controlsStandInTheirPlaces_data();
     void controlsStandInTheirPlaces();
     void contactLabelFitsItsText();
+    void contactLabelStaysInsideWhateverTheDesktopFont_data();
+    void contactLabelStaysInsideWhateverTheDesktopFont();
     void clientAreaAndTitle();
     void nothingMovesWhenTheWindowGrows();
     void menuTreeIsExact();
@@ -102,6 +106,33 @@ void MainWindowTest::contactLabelFitsItsText() {
     QCOMPARE(contact->pos(), QPoint(432, 464));
     QCOMPARE(contact->size(), contact->sizeHint());
     QVERIFY(!contact->wordWrap());
+}
+
+// The desktop's font is the application's; the address is set in the window's
+// own 8.25-point face and ends inside the 540-pixel client area.
+void MainWindowTest::contactLabelStaysInsideWhateverTheDesktopFont_data() {
+    QTest::addColumn<QFont>("desktopFont");
+    QTest::newRow("GNOME, Cantarell 11") << QFont(QStringLiteral("Cantarell"), 11);
+    QTest::newRow("DejaVu Sans 11") << QFont(QStringLiteral("DejaVu Sans"), 11);
+    QTest::newRow("DejaVu Sans 14") << QFont(QStringLiteral("DejaVu Sans"), 14);
+}
+
+void MainWindowTest::contactLabelStaysInsideWhateverTheDesktopFont() {
+    QFETCH(QFont, desktopFont);
+    if (QFontInfo(desktopFont).family() != desktopFont.family()) {
+        QSKIP(qPrintable(desktopFont.family() + QStringLiteral(" is not installed")));
+    }
+    const QFont before = QApplication::font();
+    QApplication::setFont(desktopFont);
+    auto game = uitest::startGame();
+    QApplication::setFont(before);
+    auto* contact = game->findChild<QLabel*>(QStringLiteral("contact"));
+    QVERIFY(contact != nullptr);
+    const QRect place = placeInClient(*contact, *game);
+    QVERIFY2(place.right() < 540, qPrintable(QStringLiteral("ends at %1").arg(place.right() + 1)));
+    QVERIFY2(place.bottom() < 484,
+             qPrintable(QStringLiteral("ends at %1").arg(place.bottom() + 1)));
+    QCOMPARE(contact->font().pointSizeF(), 8.25);  // the window's own face
 }
 
 void MainWindowTest::clientAreaAndTitle() {

@@ -3,6 +3,8 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -17,6 +19,19 @@ namespace {
 
 QWidget* victoryDialog(ui::MainWindow& game) {
     return game.findChild<QWidget*>(QStringLiteral("victoryDialog"));
+}
+
+// Every pixel wholly transparent, and at least one pixel.
+bool seeThrough(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return !argb.isNull();
 }
 
 QWidget* resetButton(ui::MainWindow& game) {
@@ -48,7 +63,14 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QVERIFY(dialog->isWindow());
     QVERIFY(dialog->isEnabled());
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Победа!!!"));
-    QVERIFY(dialog->windowIcon().isNull());  // no icon, unlike the main window
+    // No icon, unlike the main window: what it hands the window system shows
+    // nothing, so that no window manager puts another icon in its place.
+    const QIcon icon = dialog->windowHandle()->icon();
+    QVERIFY(!icon.availableSizes().isEmpty());
+    for (const QSize& size : icon.availableSizes()) {
+        QVERIFY2(seeThrough(icon.pixmap(size).toImage()),
+                 qPrintable(QString::number(size.width())));
+    }
     QCOMPARE(dialog->size(), QSize(407, 91));
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
