@@ -75,6 +75,26 @@ screen_reader() {
     fail "the screen reader's $1 failed: $(cat "$work/reader.log"); the game said: $(cat "$work/game.err")"
 }
 
+# start_reachable_game: the game, started again (three tries) while it says
+# that it started without the accessibility bus. A compositor just started
+# loads the machine, and the game gives its desktop's services 150 ms in all;
+# these cases need the bus only to open the dialogs. The game takes its lock
+# once it has asked them, so the lock says when to look.
+start_reachable_game() {
+  local try
+  for try in 1 2 3; do
+    start_game game
+    poll 30 grep -qsx "$game" "$XDG_RUNTIME_DIR/knights-tour.lock" ||
+      fail "the game took no lock$(stderr_note "$game")"
+    grep -q 'does not answer' "$work/game.err" || return 0
+    echo "try $try: $(cat "$work/game.err")" >&2
+    kill -9 "$game"
+    poll 5 ended game || fail "the game does not end when killed"
+    rm -f "$work"/game.*
+  done
+  fail "the game never reached the accessibility bus"
+}
+
 # GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
 # in a session as a player's: its own system bus, settings in memory.
 start_gnome_shell() {
@@ -117,7 +137,7 @@ no_faults() {
 gnome_wayland_windows() {
   install_game
   start_gnome_shell
-  start_game game
+  start_reachable_game
   shell_check main
 
   screen_reader opens "Правила" "Правила игры."
@@ -182,7 +202,7 @@ kwin_wayland_icons() {
   install_game
   start_accessibility_bus
   start_kwin_wayland
-  start_game game
+  start_reachable_game
   local icon sizes size line
   icon=$(sed -n 's/^Icon=//p' "$launcher")
   sizes=$(find "$work/stage/share/icons/hicolor" -path "*/apps/$icon.png" |
@@ -192,13 +212,17 @@ kwin_wayland_icons() {
   local -a lines
   mapfile -t lines < <(kwin_icons)
   [ "${#lines[@]}" -eq 2 ] || fail "KWin shows ${#lines[@]} windows of the game: ${lines[*]}"
+  local title missing
   for line in "${lines[@]}"; do
+    title=${line%%|*}
+    title=${title:-the main window}
     [[ $line == *"QIcon(\"$icon\","* ]] ||
-      note "KWin shows '${line%%|*}' with an icon that is not the launcher's $icon: ${line#*|}"
+      note "KWin shows '$title' with an icon that is not the launcher's $icon: ${line#*|}"
+    missing=
     for size in $sizes; do
-      [[ $line == *"QSize($size, $size)"* ]] ||
-        note "KWin's icon of '${line%%|*}' is not the installed one (no ${size}x$size): ${line#*|}"
+      [[ $line == *"QSize($size, $size)"* ]] || missing+=" ${size}x$size"
     done
+    [ -z "$missing" ] || note "KWin's icon of '$title' lacks the installed sizes$missing"
   done
   no_faults
 }
@@ -219,7 +243,7 @@ x11_windows() {
   start_xvfb
   start_accessibility_bus
   start_window_manager "$1"
-  start_game game
+  start_reachable_game
   local board class wanted victory
   board=$(expect_board "$game")
   poll 10 frame_centred "$board" ||
