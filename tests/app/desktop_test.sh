@@ -120,7 +120,8 @@ start_gnome_shell() {
 # noted and the case goes on, to show all that is wrong in one run.
 shell_check() {
   shell_windows "$@" >"$work/check.log" 2>&1 || {
-    grep '^FAIL' "$work/check.log" >>"$work/faults" || cat "$work/check.log" >>"$work/faults"
+    sed -n 's/^FAIL: //p' "$work/check.log" | grep . >>"$work/faults" ||
+      cat "$work/check.log" >>"$work/faults"
   }
 }
 
@@ -274,5 +275,98 @@ x11_windows() {
 kwin_x11_windows() { x11_windows kwin_x11; }
 xfwm4_windows() { x11_windows xfwm4; }
 openbox_windows() { x11_windows openbox; }
+
+# Breeze Dark's colours, as Plasma writes them into kdeglobals; Qt's KDE
+# platform theme reads them there.
+breeze_dark_kdeglobals() {
+  mkdir -p "$work/config"
+  cat >"$work/config/kdeglobals" <<'COLOURS'
+[General]
+ColorScheme=BreezeDark
+
+[Colors:Button]
+BackgroundNormal=49,54,59
+BackgroundAlternate=64,69,74
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+DecorationFocus=61,174,233
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[Colors:Tooltip]
+BackgroundNormal=41,44,48
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[Colors:View]
+BackgroundNormal=20,22,24
+BackgroundAlternate=29,31,34
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+ForegroundLink=29,153,243
+
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[WM]
+activeBackground=49,54,59
+activeForeground=252,252,252
+inactiveBackground=42,46,50
+inactiveForeground=161,169,177
+COLOURS
+}
+
+# caption_contrast WINDOW X Y WIDTH HEIGHT: how well the caption of the
+# button at that place of the window reads (2 decimals).
+caption_contrast() {
+  env "$mark" /usr/bin/python3 "$here/caption_contrast.py" "$@" ||
+    fail "the window $1 could not be read"
+}
+
+# readable WHAT RATIO: at least 4.5, WCAG's least for letters of this size.
+readable() {
+  echo "$1: contrast $2"
+  awk -v r="$2" 'BEGIN { exit !(r >= 4.5) }' || note "$1 does not read under the dark scheme: contrast $2"
+}
+
+# Under a dark colour scheme, through Qt's GTK platform theme (GNOME's
+# Adwaita-dark) or through its KDE one (Plasma's Breeze Dark): the captions of
+# Сброс and of the victory dialog's OK read.
+dark_scheme() {
+  start_xvfb
+  start_accessibility_bus
+  case $1 in
+    adwaita)
+      local plugins
+      plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+      [ -e "$plugins/platformthemes/libqgtk3.so" ] ||
+        fail "Qt's GTK platform theme is not installed (Debian package qt6-gtk-platformtheme)"
+      export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=GNOME ;;
+    breeze)
+      breeze_dark_kdeglobals
+      export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+      export KDE_SESSION_VERSION=5 ;;
+  esac
+  start_reachable_game
+  local board victory top
+  board=$(expect_board "$game")
+  top=$(client_top "$board")
+  # Сброс at 344,400 of the board's client area; OK at 168,48 of the
+  # victory dialog's; each 81 x 25.
+  readable "Сброс" "$(caption_contrast "$board" 344 $((top + 400)) 81 25)"
+  screen_reader tour_to 100
+  poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
+  victory=$(dialog_shown "Победа!!!")
+  sleep 0.5  # for it to be drawn: X tells no one when it is
+  readable "the victory dialog's OK" "$(caption_contrast "$victory" 168 48 81 25)"
+  no_faults
+}
+adwaita_dark_scheme() { dark_scheme adwaita; }
+breeze_dark_scheme() { dark_scheme breeze; }
 
 "$case_name"
