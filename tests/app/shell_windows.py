@@ -176,8 +176,11 @@ def check_close(title):
 
 
 def check_started():
+    """The shell answers for its windows. Its start-up animation may still
+    run: it waits for frames a loaded machine is slow to draw, and the windows
+    are managed before it ends (each check waits for the windows it reads)."""
     wait_for("the shell to start",
-             lambda: shell_eval("Main.layoutManager._startingUp") == "false", 60)
+             lambda: shell_eval("typeof global.get_window_actors") == '"function"', 60)
     print("the shell has started")
 
 
