@@ -30,7 +30,8 @@ install_game() {
   launcher=$work/stage/share/applications/$launcher_id.desktop
   [ -f "$launcher" ] || fail "no launcher $launcher installed"
   export XDG_DATA_DIRS="$work/stage/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
-  export PATH="$(dirname "$game_binary"):$PATH"
+  PATH="$(dirname "$game_binary"):$PATH"
+  export PATH
 }
 
 # the_desktop PROGRAM PACKAGE: fails, naming the package, where the desktop
@@ -106,7 +107,10 @@ start_gnome_shell() {
   export GSETTINGS_BACKEND=memory XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
   export WAYLAND_DISPLAY="kt-gnome-$$"
   unset DISPLAY QT_QPA_PLATFORM
-  env "$mark" gnome-shell --headless --wayland --virtual-monitor 1280x1024 --unsafe-mode \
+  # A shell that runs only on Wayland (GNOME 49) no longer takes --wayland.
+  local only_wayland=--wayland
+  gnome-shell --help 2>&1 | grep -q -- '--wayland ' || only_wayland=
+  env "$mark" gnome-shell --headless $only_wayland --virtual-monitor 1280x1024 --unsafe-mode \
     --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
   helpers+=($!)
   shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
@@ -187,10 +191,12 @@ for (const w of windows) {
 }
 print("ICONS-$round done");
 SCRIPT
-  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$work/icons-$round.js" string:"icons-$round" >/dev/null &&
-    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-      org.kde.kwin.Scripting.start >/dev/null || fail "KWin does not run scripts"
+  if ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript string:"$work/icons-$round.js" string:"icons-$round" \
+    >/dev/null || ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.start >/dev/null; then
+    fail "KWin does not run scripts"
+  fi
   poll 20 grep -q "ICONS-$round done" "$work/kwin.log" || fail "KWin's script did not report"
   sed -n "s/.*ICONS-$round \(.*|.*\)/\1/p" "$work/kwin.log"
 }
@@ -257,10 +263,11 @@ x11_windows() {
   screen_reader tour_to 100
   poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
   victory=$(dialog_shown "Победа!!!")
+  # shellcheck disable=SC2016 # expanded by the inner shell
   poll 10 sh -c 'xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =' _ "$victory" ||
     fail "the victory dialog is not framed"
   sleep 1  # for the frame to be drawn: X tells no one when it is
-  local x y w top icon actions
+  local x y w top icon
   read -r x y w _ < <(frame_geometry "$victory")
   read -r _ _ top _ < <(xprop -id "$victory" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
   icon=$(/usr/bin/python3 "$here/title_bar_icon.py" "$x" "$y" "$w" "$top") ||
