@@ -4,7 +4,7 @@ its inside shows, its face (or the most of its picture). Letters a player
 can read reach 4.5 and more; letters in the face's own colour stay near 1.
 
 Usage: caption_contrast.py WINDOW X Y WIDTH HEIGHT   (the button's place in
-the window); prints the ratio."""
+the window); prints the ratio and the face's red, green and blue."""
 
 import sys
 from collections import Counter
@@ -36,7 +36,7 @@ def main():
                               X.ZPixmap, 0xFFFFFFFF).data
     pixels = [(data[i + 2], data[i + 1], data[i]) for i in range(0, len(data), 4)]
     face = Counter(pixels).most_common(1)[0][0]
-    print("%.2f" % max(contrast(p, face) for p in pixels))
+    print("%.2f %d %d %d" % (max(contrast(p, face) for p in pixels), *face))
     return 0
 
 

@@ -285,9 +285,10 @@ openbox_windows() { x11_windows openbox; }
 
 # Breeze Dark's colours, as Plasma writes them into kdeglobals; Qt's KDE
 # platform theme reads them there.
+breeze_dark_tooltip=41,44,48
 breeze_dark_kdeglobals() {
   mkdir -p "$work/config"
-  cat >"$work/config/kdeglobals" <<'COLOURS'
+  cat >"$work/config/kdeglobals" <<COLOURS
 [General]
 ColorScheme=BreezeDark
 
@@ -304,7 +305,7 @@ ForegroundNormal=252,252,252
 ForegroundInactive=161,169,177
 
 [Colors:Tooltip]
-BackgroundNormal=41,44,48
+BackgroundNormal=$breeze_dark_tooltip
 ForegroundNormal=252,252,252
 ForegroundInactive=161,169,177
 
@@ -329,7 +330,8 @@ COLOURS
 }
 
 # caption_contrast WINDOW X Y WIDTH HEIGHT: how well the caption of the
-# button at that place of the window reads (2 decimals).
+# button at that place of the window reads (2 decimals), and the colour of
+# its face ("ratio red green blue").
 caption_contrast() {
   env "$mark" /usr/bin/python3 "$here/caption_contrast.py" "$@" ||
     fail "the window $1 could not be read"
@@ -341,9 +343,17 @@ readable() {
   awk -v r="$2" 'BEGIN { exit !(r >= 4.5) }' || note "$1 does not read under the dark scheme: contrast $2"
 }
 
+# scheme_colour WHAT WANTED RED GREEN BLUE: the colour shown is the
+# scheme's ("r,g,b").
+scheme_colour() {
+  echo "$1: $3,$4,$5"
+  [ "$3,$4,$5" = "$2" ] || note "$1 does not follow the scheme: it shows $3,$4,$5, not $2"
+}
+
 # Under a dark colour scheme, through Qt's GTK platform theme (GNOME's
 # Adwaita-dark) or through its KDE one (Plasma's Breeze Dark): the captions of
-# Сброс and of the victory dialog's OK read.
+# Сброс and of the victory dialog's OK read, and the squares' back colour,
+# a colour of the desktop's scheme, is the dark scheme's.
 dark_scheme() {
   start_xvfb
   start_accessibility_bus
@@ -365,12 +375,24 @@ dark_scheme() {
   top=$(client_top "$board")
   # Сброс at 344,400 of the board's client area; OK at 168,48 of the
   # victory dialog's; each 81 x 25.
-  readable "Сброс" "$(caption_contrast "$board" 344 $((top + 400)) 81 25)"
+  local ratio r g b
+  read -r ratio _ < <(caption_contrast "$board" 344 $((top + 400)) 81 25)
+  readable "Сброс" "$ratio"
+  if [ "$1" = breeze ]; then
+    # The plain board shows the squares' back colour, the tooltips' of the
+    # scheme; the top-right square stands at 408,40, 33 x 33. (Qt's GTK
+    # theme takes no tooltip colours from GTK: there it stays Qt's own.)
+    screen_reader chooses format "Вариант 2"
+    sleep 0.5  # for it to be drawn: X tells no one when it is
+    read -r _ r g b < <(caption_contrast "$board" 408 $((top + 40)) 33 33)
+    scheme_colour "the squares' back colour" "$breeze_dark_tooltip" "$r" "$g" "$b"
+  fi
   screen_reader tour_to 100
   poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
   victory=$(dialog_shown "Победа!!!")
   sleep 0.5  # for it to be drawn: X tells no one when it is
-  readable "the victory dialog's OK" "$(caption_contrast "$victory" 168 48 81 25)"
+  read -r ratio _ < <(caption_contrast "$victory" 168 48 81 25)
+  readable "the victory dialog's OK" "$ratio"
   no_faults
 }
 adwaita_dark_scheme() { dark_scheme adwaita; }

@@ -392,6 +392,15 @@ def check_opens(pid, command, title):
     print("%r opens %r" % (command, title))
 
 
+def check_chooses(pid, group, caption):
+    """Chooses an option: group is format, colour or knight."""
+    app = application(pid)
+    item = menu_item(app, MENUS[group], caption)
+    press(item)
+    wait_for("%s to be chosen" % caption, lambda: states(item).contains(pyatspi.STATE_CHECKED))
+    print("%s: %r chosen" % (group, caption))
+
+
 def check_refusal(pid):
     """The second start's message, confirmed with OK."""
     app = application(pid)
@@ -414,6 +423,7 @@ def main():
         "moves": check_moves,
         "tour_to": check_tour_to,
         "opens": check_opens,
+        "chooses": check_chooses,
         "refusal": check_refusal,
     }
     try:
