@@ -37,26 +37,39 @@ starts_and_shows_board() {
 }
 
 # A second start shows only the refusal and ends when it is confirmed; the
-# first game keeps running with its window where it was.
+# first game keeps running with its window where it was. So too where the
+# session names no runtime directory (a login by su, a cron job): the lock
+# then has to live somewhere else.
 second_start_refused() {
   start_xvfb
-  start_game first
-  local board before box w h
+  refused_second_start
+  # The first game is gone before the next pair starts.
+  kill -9 "$first"
+  poll 5 ended first || fail "the first game does not end"
+  rm "$work"/first.* "$work"/second.*
+  refused_second_start -u XDG_RUNTIME_DIR
+}
+
+# refused_second_start [ENV-ARGUMENT...]: two games with the same
+# environment, the second refused.
+refused_second_start() {
+  local board before box w h in=${*:+ (with $*)}
+  start_game first "$@"
   board=$(expect_board "$first")
   before=$(geometry "$board")
 
-  start_game second
-  box=$(window_of "$second") || fail "the second start shows no window$(stderr_note "$second")"
+  start_game second "$@"
+  box=$(window_of "$second") || fail "the second start$in shows no window$(stderr_note "$second")"
   read -r _ _ w h < <(geometry "$box")
-  [ "$w" -lt 400 ] && [ "$h" -lt 300 ] || fail "the second start shows a ${w}x$h window"
+  [ "$w" -lt 400 ] && [ "$h" -lt 300 ] || fail "the second start$in shows a ${w}x$h window"
   [ "$(xdotool getwindowname "$box")" = "Ход конём" ] ||
-    fail "the refusal is titled '$(xdotool getwindowname "$box")'"
+    fail "the refusal$in is titled '$(xdotool getwindowname "$box")'"
   [ "$(mapped_windows "$second" | wc -l)" -eq 1 ] || fail "the second start shows more than the refusal"
 
   xdotool windowfocus --sync "$box" key Return
-  poll 20 ended second || fail "the second start does not end after OK"
+  poll 20 ended second || fail "the second start$in does not end after OK"
   [ "$(status_of second)" -ne 0 ] && [ "$(status_of second)" -lt 128 ] ||
-    fail "the refused start ends with status $(status_of second)"
+    fail "the refused start$in ends with status $(status_of second)"
 
   running "$first" || fail "the first game ended"
   [ "$(mapped_windows "$first")" = "$board" ] && [ "$(geometry "$board")" = "$before" ] ||

@@ -384,6 +384,23 @@ def check_tour_to(pid, moves):
     print("%s moves pressed" % moves)
 
 
+def check_opens(pid, command, title):
+    """Presses a command of the menu bar and waits for its dialog."""
+    app = application(pid)
+    press(menu_item(app, (), command))
+    wait_for("the dialog %r" % title, lambda: window_named(app, title))
+    print("%r opens %r" % (command, title))
+
+
+def check_chooses(pid, group, caption):
+    """Chooses an option: group is format, colour or knight."""
+    app = application(pid)
+    item = menu_item(app, MENUS[group], caption)
+    press(item)
+    wait_for("%s to be chosen" % caption, lambda: states(item).contains(pyatspi.STATE_CHECKED))
+    print("%s: %r chosen" % (group, caption))
+
+
 def check_refusal(pid):
     """The second start's message, confirmed with OK."""
     app = application(pid)
@@ -405,6 +422,8 @@ def main():
         "option_states": check_option_states,
         "moves": check_moves,
         "tour_to": check_tour_to,
+        "opens": check_opens,
+        "chooses": check_chooses,
         "refusal": check_refusal,
     }
     try:

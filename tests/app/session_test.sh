@@ -111,24 +111,6 @@ wayland_session() {
   running "$first" || fail "the first game ended: $(cat "$work/first.err")"
 }
 
-# start_window_manager NAME: Openbox, xfwm4 or KWin on the test's X server,
-# ready once it names itself on the root window.
-start_window_manager() {
-  case $1 in
-    openbox) env "$mark" openbox --sm-disable >"$work/wm.log" 2>&1 & ;;
-    xfwm4) env "$mark" xfwm4 --compositor=off --sm-client-disable >"$work/wm.log" 2>&1 & ;;
-    kwin_x11)
-      # KWin waits on its shortcut service, which the session bus starts: on
-      # this test's display, else it aborts at each start, and KWin waits.
-      dbus-update-activation-environment DISPLAY
-      env "$mark" kwin_x11 >"$work/wm.log" 2>&1 &
-      ;;
-  esac
-  helpers+=("$!")
-  poll 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-    fail "$1 did not start: $(cat "$work/wm.log")"
-}
-
 # The main window, frame included, stands in the middle of the screen under
 # each window manager, whatever frame it adds and whenever it says how thick.
 window_manager_centres() {
@@ -178,26 +160,6 @@ icon_alpha() {
       }
       print "none"
     }'
-}
-
-# frame_geometry ID: "x y width height" of the window with its frame.
-frame_geometry() {
-  local x y w h left right top bottom
-  read -r x y w h < <(geometry "$1")
-  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
-    sed -n 's/.*= *//p' | tr -d ',')
-  echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0}))" \
-    "$((h + ${top:-0} + ${bottom:-0}))"
-}
-
-# Centred within a pixel on the 1280 x 1024 screen, and framed (KWin's Breeze
-# adds a title bar only, no side borders).
-frame_centred() {
-  local x y w h cw ch
-  read -r x y w h < <(frame_geometry "$1")
-  read -r _ _ cw ch < <(geometry "$1")
-  [ $((w * h)) -gt $((cw * ch)) ] && [ $((2 * x + w - 1280)) -ge -2 ] && [ $((2 * x + w - 1280)) -le 2 ] &&
-    [ $((2 * y + h - 1024)) -ge -2 ] && [ $((2 * y + h - 1024)) -le 2 ]
 }
 
 "$case_name"

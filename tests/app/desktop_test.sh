@@ -1,0 +1,401 @@
+#!/usr/bin/env bash
+# The game installed as its package installs it (launcher, icons by name),
+# started in the desktops players run, from Debian's own packages: GNOME Shell
+# on Wayland, and on X11 under KWin, xfwm4 and Openbox. What is read is what
+# the desktop makes of the game's windows: their kind and owner, their
+# title-bar boxes, their place, their icon and the application it names.
+# Each case runs in its own D-Bus session (lib.sh), with its own accessibility
+# bus, over which the screen reader's client library opens the dialogs.
+#
+# Usage: desktop_test.sh CASE GAME [SEND_CLOSE]; KT_BUILD_DIR names the build
+# to install.
+set -euo pipefail
+
+case_name=$1
+game_binary=$2
+send_close=${3:-}
+here=$(dirname "${BASH_SOURCE[0]}")
+source "$here/lib.sh"
+trap end_session EXIT
+
+launcher_id=org.example.knightstour
+
+# install_game: the build installed into the test's own prefix, whose
+# launcher and icons the desktop finds there, and whose game it then runs.
+install_game() {
+  cmake --install "${KT_BUILD_DIR:?}" --prefix "$work/stage" >"$work/install.log" 2>&1 ||
+    fail "the build does not install: $(cat "$work/install.log")"
+  game_binary=$(find "$work/stage" -type f -name knights-tour -perm -u+x | head -n1)
+  [ -n "$game_binary" ] || fail "no game installed under $work/stage"
+  launcher=$work/stage/share/applications/$launcher_id.desktop
+  [ -f "$launcher" ] || fail "no launcher $launcher installed"
+  export XDG_DATA_DIRS="$work/stage/share:${XDG_DATA_DIRS:-/usr/local/share:/usr/share}"
+  PATH="$(dirname "$game_binary"):$PATH"
+  export PATH
+}
+
+# the_desktop PROGRAM PACKAGE: fails, naming the package, where the desktop
+# is not installed. Nothing here is skipped: a desktop missing from a release
+# is a failure to look into, not a pass.
+the_desktop() {
+  command -v "$1" >/dev/null || fail "$1 is not installed (Debian package $2)"
+}
+
+# A system bus of the test's own, as the desktop's services expect one.
+start_system_bus() {
+  cat >"$work/system-bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$work/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+EOF
+  env "$mark" dbus-daemon --config-file="$work/system-bus.conf" --nofork --nopidfile \
+    >"$work/system-bus.log" 2>&1 &
+  helpers+=($!)
+  poll 20 test -S "$work/system-bus" || fail "the system bus did not start: $(cat "$work/system-bus.log")"
+  export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$work/system-bus"
+}
+
+shell_windows() {
+  timeout -s KILL 90 env "$mark" /usr/bin/python3 "$here/shell_windows.py" "$@"
+}
+
+# screen_reader CHECK [ARG...]: a check of screen_reader.py on the game.
+screen_reader() {
+  timeout -s KILL 150 env "$mark" /usr/bin/python3 "$here/screen_reader.py" "$game" "$@" \
+    >"$work/reader.log" 2>&1 ||
+    fail "the screen reader's $1 failed: $(cat "$work/reader.log"); the game said: $(cat "$work/game.err")"
+}
+
+# start_reachable_game: the game, started again (three tries) while it says
+# that it started without the accessibility bus. A compositor just started
+# loads the machine, and the game gives its desktop's services 150 ms in all;
+# these cases need the bus only to open the dialogs. The game takes its lock
+# once it has asked them, so the lock says when to look.
+start_reachable_game() {
+  local try
+  for try in 1 2 3; do
+    start_game game
+    poll 30 grep -qsx "$game" "$XDG_RUNTIME_DIR/knights-tour.lock" ||
+      fail "the game took no lock$(stderr_note "$game")"
+    grep -q 'does not answer' "$work/game.err" || return 0
+    echo "try $try: $(cat "$work/game.err")" >&2
+    kill -9 "$game"
+    poll 5 ended game || fail "the game does not end when killed"
+    rm -f "$work"/game.*
+  done
+  fail "the game never reached the accessibility bus"
+}
+
+# GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
+# in a session as a player's: its own system bus, settings in memory.
+start_gnome_shell() {
+  the_desktop gnome-shell gnome-shell
+  start_system_bus
+  # The shell keeps off the accessibility bus: screen_reader.py then reads
+  # the game alone, never waiting on the compositor that draws it.
+  start_accessibility_bus
+  export GSETTINGS_BACKEND=memory XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+  export WAYLAND_DISPLAY="kt-gnome-$$"
+  unset DISPLAY QT_QPA_PLATFORM
+  # A shell that runs only on Wayland (GNOME 49) no longer takes --wayland.
+  local only_wayland=--wayland
+  gnome-shell --help 2>&1 | grep -q -- '--wayland ' || only_wayland=
+  env "$mark" gnome-shell --headless $only_wayland --virtual-monitor 1280x1024 --unsafe-mode \
+    --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
+  helpers+=($!)
+  shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
+  local xwayland
+  xwayland=$(shell_windows display) || fail "GNOME Shell offers no X display"
+  { read -r DISPLAY && read -r XAUTHORITY; } <<<"$xwayland"
+  export DISPLAY XAUTHORITY
+}
+
+# shell_check CHECK [ARG...]: a check of shell_windows.py; its fault is
+# noted and the case goes on, to show all that is wrong in one run.
+shell_check() {
+  shell_windows "$@" >"$work/check.log" 2>&1 || {
+    sed -n 's/^FAIL: //p' "$work/check.log" | grep . >>"$work/faults" ||
+      cat "$work/check.log" >>"$work/faults"
+  }
+}
+
+# Fails with every fault noted.
+no_faults() {
+  [ ! -s "$work/faults" ] || fail "$(cat "$work/faults")"
+}
+
+# Under GNOME Shell on Wayland the dialogs are the main window's dialogs to
+# the shell (owned by it, with a close box and no minimise or maximise box,
+# About and victory centred on the screen, the rules on the main window), the
+# second start's message is a dialog too, and the top bar names the game by
+# its launcher.
+gnome_wayland_windows() {
+  install_game
+  start_gnome_shell
+  start_reachable_game
+  shell_check main
+
+  screen_reader opens "Правила" "Правила игры."
+  shell_check dialog "Правила игры." owner
+  shell_check close "Правила игры."
+  screen_reader opens "О программе" "О программе"
+  shell_check dialog "О программе" screen
+  shell_check close "О программе"
+  screen_reader tour_to 100
+  shell_check dialog "Победа!!!" screen
+
+  start_game second
+  shell_check refusal "Ход конём"
+  running "$game" || fail "the first game ended: $(cat "$work/game.err")"
+  no_faults
+}
+
+# KWin on Wayland, with Xwayland, on a virtual 1280 x 1024 screen, in a
+# Plasma session's environment (which gives it Breeze's icons).
+start_kwin_wayland() {
+  the_desktop kwin_wayland kwin-wayland
+  # Debian's binary carries a file capability that an unprivileged container
+  # refuses to run; a copy, without it, runs.
+  cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
+  export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+  export KDE_SESSION_VERSION=5 WAYLAND_DISPLAY="kt-kwin-$$"
+  unset DISPLAY QT_QPA_PLATFORM
+  env "$mark" KWIN_COMPOSE=Q QT_LOGGING_RULES=kwin_scripting.debug=true "$work/kwin_wayland" \
+    --virtual --xwayland --width 1280 --height 1024 --socket "$WAYLAND_DISPLAY" \
+    >"$work/kwin.log" 2>&1 &
+  helpers+=($!)
+  poll 30 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ||
+    fail "KWin did not start: $(tail -n 20 "$work/kwin.log")"
+  poll 30 bus_named org.kde.KWin || fail "KWin is not on the bus: $(tail -n 20 "$work/kwin.log")"
+}
+
+# kwin_icons: a line "title|icon" for each window of the game, the icon as
+# KWin shows it (the name it was looked up by, the sizes it has), written by
+# a script that KWin runs.
+kwin_icons() {
+  local round=$((++kwin_rounds))
+  cat >"$work/icons-$round.js" <<SCRIPT
+const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
+for (const w of windows) {
+  if (w.pid === $game) print("ICONS-$round " + w.caption + "|" + String(w.icon));
+}
+print("ICONS-$round done");
+SCRIPT
+  if ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript string:"$work/icons-$round.js" string:"icons-$round" \
+    >/dev/null || ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.start >/dev/null; then
+    fail "KWin does not run scripts"
+  fi
+  poll 20 grep -q "ICONS-$round done" "$work/kwin.log" || fail "KWin's script did not report"
+  sed -n "s/.*ICONS-$round \(.*|.*\)/\1/p" "$work/kwin.log"
+}
+kwin_rounds=0
+
+# Under KWin on Wayland the game's windows show the game's own icon, the one
+# its launcher names and the package installs, not one of the icon theme's
+# of a similar name.
+kwin_wayland_icons() {
+  install_game
+  start_accessibility_bus
+  start_kwin_wayland
+  start_reachable_game
+  local icon sizes size line
+  icon=$(sed -n 's/^Icon=//p' "$launcher")
+  sizes=$(find "$work/stage/share/icons/hicolor" -path "*/apps/$icon.png" |
+    sed 's#.*/\([0-9]*\)x[0-9]*/apps/.*#\1#')
+  [ -n "$sizes" ] || fail "no icon $icon installed"
+  screen_reader opens "О программе" "О программе"
+  local -a lines
+  mapfile -t lines < <(kwin_icons)
+  [ "${#lines[@]}" -eq 2 ] || fail "KWin shows ${#lines[@]} windows of the game: ${lines[*]}"
+  local title missing
+  for line in "${lines[@]}"; do
+    title=${line%%|*}
+    title=${title:-the main window}
+    [[ $line == *"QIcon(\"$icon\","* ]] ||
+      note "KWin shows '$title' with an icon that is not the launcher's $icon: ${line#*|}"
+    missing=
+    for size in $sizes; do
+      [[ $line == *"QSize($size, $size)"* ]] || missing+=" ${size}x$size"
+    done
+    [ -z "$missing" ] || note "KWin's icon of '$title' lacks the installed sizes$missing"
+  done
+  no_faults
+}
+
+# note FAULT: noted, and the case goes on.
+note() { echo "$*" >>"$work/faults"; }
+
+# The part of WM_CLASS that launchers match (the class, after the instance).
+window_class() {
+  xprop -id "$1" WM_CLASS | sed -n 's/.*= *"[^"]*", *"\([^"]*\)".*/\1/p'
+}
+
+# On X11 under a window manager: the main window's frame centred on the
+# screen, its class naming the launcher, and the victory dialog without an
+# icon.
+x11_windows() {
+  install_game
+  start_xvfb
+  start_accessibility_bus
+  start_window_manager "$1"
+  start_reachable_game
+  local board class wanted victory
+  board=$(expect_board "$game")
+  poll 10 frame_centred "$board" ||
+    note "the main window's frame is not centred on the 1280x1024 screen: $(frame_geometry "$board")"
+  class=$(window_class "$board")
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$launcher")
+  [ "$class" = "${wanted:-$launcher_id}" ] ||
+    note "the window's class '$class' names no launcher: $launcher_id.desktop wants '${wanted:-$launcher_id}'"
+
+  screen_reader tour_to 100
+  poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
+  victory=$(dialog_shown "Победа!!!")
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  poll 10 sh -c 'xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =' _ "$victory" ||
+    fail "the victory dialog is not framed"
+  sleep 1  # for the frame to be drawn: X tells no one when it is
+  local x y w top icon
+  read -r x y w _ < <(frame_geometry "$victory")
+  read -r _ _ top _ < <(xprop -id "$victory" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  icon=$(/usr/bin/python3 "$here/title_bar_icon.py" "$x" "$y" "$w" "$top") ||
+    fail "the title bar could not be read: $icon"
+  case $icon in
+    plain*) ;;
+    icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
+    *) fail "the title bar could not be read: $icon" ;;
+  esac
+  no_faults
+}
+kwin_x11_windows() { x11_windows kwin_x11; }
+xfwm4_windows() { x11_windows xfwm4; }
+openbox_windows() { x11_windows openbox; }
+
+# Breeze Dark's colours, as Plasma writes them into kdeglobals; Qt's KDE
+# platform theme reads them there.
+breeze_dark_tooltip=41,44,48
+breeze_dark_kdeglobals() {
+  mkdir -p "$work/config"
+  cat >"$work/config/kdeglobals" <<COLOURS
+[General]
+ColorScheme=BreezeDark
+
+[Colors:Button]
+BackgroundNormal=49,54,59
+BackgroundAlternate=64,69,74
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+DecorationFocus=61,174,233
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[Colors:Tooltip]
+BackgroundNormal=$breeze_dark_tooltip
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[Colors:View]
+BackgroundNormal=20,22,24
+BackgroundAlternate=29,31,34
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+ForegroundLink=29,153,243
+
+[Colors:Window]
+BackgroundNormal=32,35,38
+ForegroundNormal=252,252,252
+ForegroundInactive=161,169,177
+
+[WM]
+activeBackground=49,54,59
+activeForeground=252,252,252
+inactiveBackground=42,46,50
+inactiveForeground=161,169,177
+COLOURS
+}
+
+# caption_contrast WINDOW X Y WIDTH HEIGHT: how well the caption of the
+# button at that place of the window reads (2 decimals), and the colour of
+# its face ("ratio red green blue").
+caption_contrast() {
+  env "$mark" /usr/bin/python3 "$here/caption_contrast.py" "$@" ||
+    fail "the window $1 could not be read"
+}
+
+# readable WHAT RATIO: at least 4.5, WCAG's least for letters of this size.
+readable() {
+  echo "$1: contrast $2"
+  awk -v r="$2" 'BEGIN { exit !(r >= 4.5) }' || note "$1 does not read under the dark scheme: contrast $2"
+}
+
+# scheme_colour WHAT WANTED RED GREEN BLUE: the colour shown is the
+# scheme's ("r,g,b").
+scheme_colour() {
+  echo "$1: $3,$4,$5"
+  [ "$3,$4,$5" = "$2" ] || note "$1 does not follow the scheme: it shows $3,$4,$5, not $2"
+}
+
+# Under a dark colour scheme, through Qt's GTK platform theme (GNOME's
+# Adwaita-dark) or through its KDE one (Plasma's Breeze Dark): the captions of
+# Сброс and of the victory dialog's OK read, and the squares' back colour,
+# a colour of the desktop's scheme, is the dark scheme's.
+dark_scheme() {
+  start_xvfb
+  start_accessibility_bus
+  case $1 in
+    adwaita)
+      local plugins
+      plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+      [ -e "$plugins/platformthemes/libqgtk3.so" ] ||
+        fail "Qt's GTK platform theme is not installed (Debian package qt6-gtk-platformtheme)"
+      export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=GNOME ;;
+    breeze)
+      breeze_dark_kdeglobals
+      export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+      export KDE_SESSION_VERSION=5 ;;
+  esac
+  start_reachable_game
+  local board victory top
+  board=$(expect_board "$game")
+  top=$(client_top "$board")
+  # Сброс at 344,400 of the board's client area; OK at 168,48 of the
+  # victory dialog's; each 81 x 25.
+  local ratio r g b
+  read -r ratio _ < <(caption_contrast "$board" 344 $((top + 400)) 81 25)
+  readable "Сброс" "$ratio"
+  if [ "$1" = breeze ]; then
+    # The plain board shows the squares' back colour, the tooltips' of the
+    # scheme; the top-right square stands at 408,40, 33 x 33. (Qt's GTK
+    # theme takes no tooltip colours from GTK: there it stays Qt's own.)
+    screen_reader chooses format "Вариант 2"
+    sleep 0.5  # for it to be drawn: X tells no one when it is
+    read -r _ r g b < <(caption_contrast "$board" 408 $((top + 40)) 33 33)
+    scheme_colour "the squares' back colour" "$breeze_dark_tooltip" "$r" "$g" "$b"
+  fi
+  screen_reader tour_to 100
+  poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
+  victory=$(dialog_shown "Победа!!!")
+  sleep 0.5  # for it to be drawn: X tells no one when it is
+  read -r ratio _ < <(caption_contrast "$victory" 168 48 81 25)
+  readable "the victory dialog's OK" "$ratio"
+  no_faults
+}
+adwaita_dark_scheme() { dark_scheme adwaita; }
+breeze_dark_scheme() { dark_scheme breeze; }
+
+"$case_name"

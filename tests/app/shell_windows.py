@@ -1,0 +1,210 @@
+"""Reads the game's windows as GNOME Shell sees them, through the shell's own
+script interface (org.gnome.Shell.Eval, open in its unsafe mode), and checks
+what the player's desktop makes of them: the kind of window, its owner, its
+title-bar boxes, its place, and the application the top bar names.
+
+Usage: shell_windows.py CHECK [ARG...]   (run by desktop_test.sh)
+  started                      waits for the shell to finish starting
+  display                      prints the X display the shell offers and
+                               its authority file
+  main                         the main window is the launcher's application
+  dialog TITLE screen|owner    a dialog of the main window, placed so
+  refusal TITLE                the second start's message box, alone
+  close TITLE                  asks the window to close, as its close box does
+
+Each check prints what it saw and ends with status 0, or prints the fault and
+ends with status 1. Every wait has a deadline."""
+
+import json
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+LAUNCHER = "org.example.knightstour.desktop"
+APP_NAME = "Ход конём"
+DIALOG_TYPES = {"DIALOG", "MODAL_DIALOG"}
+
+# One entry a window the shell manages, the shell's own left out.
+WINDOWS = """
+(() => {
+  const tracker = imports.gi.Shell.WindowTracker.get_default();
+  const Meta = imports.gi.Meta;
+  const rect = r => [r.x, r.y, r.width, r.height];
+  const type = t => Object.keys(Meta.WindowType).find(k => Meta.WindowType[k] === t);
+  return JSON.stringify(global.get_window_actors().map(a => a.meta_window)
+    .filter(w => w.get_wm_class() !== 'Gnome-shell')
+    .map(w => {
+      const app = tracker.get_window_app(w);
+      const owner = w.get_transient_for();
+      return {
+        id: w.get_id(), title: w.get_title(), pid: w.get_pid(),
+        type: type(w.get_window_type()),
+        owner: owner ? owner.get_id() : null,
+        minimise: w.can_minimize(), maximise: w.can_maximize(), close: w.can_close(),
+        frame: rect(w.get_frame_rect()),
+        monitor: rect(global.display.get_monitor_geometry(w.get_monitor())),
+        workarea: rect(w.get_work_area_current_monitor()),
+        client: w.get_client_type() === Meta.WindowClientType.WAYLAND ? 'wayland' : 'x11',
+        wm_class: w.get_wm_class(), app: app ? app.get_id() : null,
+        app_name: app ? app.get_name() : null, hidden: w.is_hidden(),
+      };
+    }));
+})()
+"""
+
+
+class Fault(Exception):
+    pass
+
+
+def shell_eval(script):
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval",
+                          GLib.Variant("(s)", (script,)), GLib.VariantType("(bs)"),
+                          Gio.DBusCallFlags.NONE, 10000, None)
+    ok, result = reply.unpack()
+    if not ok:
+        raise Fault("the shell refused the script: %s" % result)
+    return result
+
+
+def wait_for(what, condition, seconds=30):
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            result = condition()
+        except (GLib.Error, Fault):  # the shell still starting, a window going
+            result = None
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Fault("waited %d s for %s" % (seconds, what))
+        time.sleep(0.1)
+
+
+def windows():
+    return json.loads(json.loads(shell_eval(WINDOWS)))
+
+
+def shown(title):
+    found = [w for w in windows() if w["title"] == title and not w["hidden"]]
+    return found[0] if found else None
+
+
+def window(title):
+    return wait_for("a window titled %r" % title, lambda: shown(title))
+
+
+def centre(rect):
+    x, y, w, h = rect
+    return (2 * x + w, 2 * y + h)  # doubled, to stay in whole pixels
+
+
+def centred_on(rect, areas):
+    """Within 2 pixels of the centre of one of the areas."""
+    cx, cy = centre(rect)
+    return any(abs(cx - ax) <= 4 and abs(cy - ay) <= 4 for ax, ay in map(centre, areas))
+
+
+def the_launchers(w):
+    if w["app"] != LAUNCHER or w["app_name"] != APP_NAME:
+        raise Fault("the top bar names %r (application %r, class %r, a %s client), not the "
+                    "launcher's %r" % (w["app_name"], w["app"], w["wm_class"], w["client"],
+                                       APP_NAME))
+
+
+def main_window():
+    found = wait_for("the main window", lambda: [
+        w for w in windows() if w["type"] == "NORMAL" and w["owner"] is None
+        and not w["hidden"] and w["title"].strip() == ""])
+    return found[0]
+
+
+def check_main():
+    w = main_window()
+    the_launchers(w)
+    print("main window: %s" % w)
+
+
+def check_dialog(title, place):
+    main = main_window()
+    w = window(title)
+    faults = []
+    if w["type"] not in DIALOG_TYPES:
+        faults.append("is a %s window" % w["type"])
+    if w["owner"] != main["id"]:
+        faults.append("belongs to window %s, not to the main window %s" % (w["owner"], main["id"]))
+    if w["minimise"] or w["maximise"]:
+        faults.append("can be minimised (%s) or maximised (%s)" % (w["minimise"], w["maximise"]))
+    if not w["close"]:
+        faults.append("has no close box")
+    areas = [main["frame"]] if place == "owner" else [w["monitor"], w["workarea"]]
+    if not centred_on(w["frame"], areas):
+        faults.append("stands at %s, not centred on its %s %s" % (w["frame"], place, areas))
+    try:
+        the_launchers(w)
+    except Fault as fault:
+        faults.append(str(fault))
+    if faults:
+        raise Fault("%r %s (main window %s)" % (title, "; ".join(faults), main["frame"]))
+    print("%r: %s" % (title, w))
+
+
+def check_refusal(title):
+    w = window(title)
+    faults = []
+    if w["type"] not in DIALOG_TYPES:
+        faults.append("is a %s window" % w["type"])
+    if w["minimise"] or w["maximise"]:
+        faults.append("can be minimised (%s) or maximised (%s)" % (w["minimise"], w["maximise"]))
+    try:
+        the_launchers(w)
+    except Fault as fault:
+        faults.append(str(fault))
+    if faults:
+        raise Fault("the refusal %s" % "; ".join(faults))
+    print("refusal: %s" % w)
+
+
+def check_close(title):
+    w = window(title)
+    shell_eval("global.get_window_actors().map(a => a.meta_window)"
+               ".find(w => w.get_id() === %d)?.delete(global.get_current_time())" % w["id"])
+    wait_for("%r to close" % title, lambda: shown(title) is None)
+    print("%r closed" % title)
+
+
+def check_started():
+    """The shell answers for its windows. Its start-up animation may still
+    run: it waits for frames a loaded machine is slow to draw, and the windows
+    are managed before it ends (each check waits for the windows it reads)."""
+    wait_for("the shell to start",
+             lambda: shell_eval("typeof global.get_window_actors") == '"function"', 60)
+    print("the shell has started")
+
+
+def check_display():
+    for name in ("DISPLAY", "XAUTHORITY"):
+        print(json.loads(shell_eval("GLib.getenv('%s')" % name)))
+
+
+def main():
+    checks = {
+        "started": check_started,
+        "display": check_display,
+        "main": check_main,
+        "dialog": check_dialog,
+        "refusal": check_refusal,
+        "close": check_close,
+    }
+    try:
+        checks[sys.argv[1]](*sys.argv[2:])
+    except Fault as fault:
+        print("FAIL: %s" % fault, file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
