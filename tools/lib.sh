@@ -1,5 +1,6 @@
 # Shared by the set-up commands: install the Debian packages that
-# debian/control names, configure and build a preset. Sourced, not run.
+# debian/control and tools/test-packages name, configure and build a preset.
+# Sourced, not run.
 
 root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
@@ -36,6 +37,22 @@ install_build_dependencies() {
   fi
   echo "Installing the Debian packages that debian/control asks for${1:+ (profile $1)}"
   apt_install build-dep -y -q --no-install-recommends "${profile[@]}" "$root_dir"
+}
+
+# The packages of tools/test-packages: what the project's own tests and
+# benchmarks need besides the Build-Depends (an X server, the desktop's
+# buses, Wayland, window managers, the screen reader), comments left out.
+test_packages() {
+  sed 's/#.*//' "$root_dir/tools/test-packages" | tr -s ' \t' '\n' | grep -v '^$'
+}
+
+# install_test_dependencies: the Build-Depends with their test-only ones, and
+# the packages of tools/test-packages; nothing is asked of apt when all are
+# installed already.
+install_test_dependencies() {
+  install_build_dependencies
+  # shellcheck disable=SC2046 # one package a word
+  install_packages $(test_packages)
 }
 
 # The packages the game itself needs at run time, besides the libraries it
