@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QShortcut>
 
 namespace ui {
 
@@ -12,6 +11,11 @@ namespace {
 
 bool isAltKey(const QEvent* event) {
     return static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Alt;
+}
+
+bool isF10(const QEvent* event) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier;
 }
 
 // Alt with no other modifier held. The bridge's copy of an Alt press says
@@ -48,10 +52,6 @@ MenuBarKeys::MenuBarKeys(QMainWindow* window)
     // Installed after the menu bar's, so it is asked first.
     window_->installEventFilter(windowKeys_);
     qApp->installEventFilter(appKeys_);
-    // F10, as GTK and the desktop's other programs have it. A shortcut is
-    // matched on the key itself, before the bridge holds it.
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window_);
-    connect(f10, &QShortcut::activated, this, &MenuBarKeys::toggle);
 }
 
 MenuBarKeys::~MenuBarKeys() {
@@ -75,6 +75,13 @@ bool MenuBarKeys::windowEvent(QObject* /*window*/, QEvent* event) {
             break;
         case QEvent::KeyPress:
             aloneSoFar_ = isAltKey(event) && withAltAtMost(event);
+            // F10, as GTK has it. Not a shortcut: those are matched on the key
+            // itself, ahead of the keys the bridge still holds, and a Space
+            // held from before would then reach the menus.
+            if (isF10(event)) {
+                toggle();
+                return true;
+            }
             break;
         case QEvent::KeyRelease:
             if (isAltKey(event) && aloneSoFar_) {

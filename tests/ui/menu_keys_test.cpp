@@ -53,7 +53,7 @@ class HeldKeys : public QObject {
 
 // Steps of a player's keys as the window system delivers them, and the
 // reader's answers in between.
-enum class Step { AltDown, AltUp, XDown, XUp, F10Down, F10Up, Answer };
+enum class Step { AltDown, AltUp, XDown, XUp, SpaceDown, SpaceUp, F10Down, F10Up, Answer };
 
 }  // namespace
 
@@ -100,6 +100,8 @@ class MenuKeysTest : public QObject {
             << true << std::vector{F10Down, F10Up, Answer} << true;
         QTest::newRow("F10 twice, the reader answering late")
             << true << std::vector{F10Down, F10Up, Answer, F10Down, F10Up, Answer} << false;
+        QTest::newRow("Space and F10, the reader answering late")
+            << true << std::vector{SpaceDown, SpaceUp, F10Down, F10Up, Answer} << true;
         QTest::newRow("F10, then Alt, the reader answering late")
             << true << std::vector{F10Down, F10Up, Answer, AltDown, AltUp, Answer} << false;
     }
@@ -163,6 +165,14 @@ class MenuKeysTest : public QObject {
             case Step::XUp:
                 QTest::simulateEvent(window, false, Qt::Key_X, Qt::AltModifier, QStringLiteral("x"),
                                      false);
+                break;
+            case Step::SpaceDown:
+                QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier,
+                                     QStringLiteral(" "), false);
+                break;
+            case Step::SpaceUp:
+                QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier,
+                                     QStringLiteral(" "), false);
                 break;
             case Step::F10Down:
                 QTest::simulateEvent(window, true, Qt::Key_F10, Qt::NoModifier, {}, false);
