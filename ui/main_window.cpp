@@ -15,6 +15,8 @@
 #include "frame_centring.h"
 #include "graphical_button.h"
 #include "mail_link.h"
+#include "menu_bar_keys.h"
+#include "menu_style.h"
 #include "picture_library.h"
 #include "rules_dialog.h"
 #include "screen_reader_news.h"
@@ -126,6 +128,14 @@ void MainWindow::buildMenus() {
 
     addCommand(QStringLiteral("rules"), QStringLiteral("Правила"), &MainWindow::openRules);
     addCommand(QStringLiteral("about"), QStringLiteral("О программе"), &MainWindow::openAbout);
+
+    // Made after the menus, so it outlives them.
+    auto* menuStyle = new MenuStyle(QApplication::style()->name());
+    menuStyle->setParent(this);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) {
+        menu->setStyle(menuStyle);
+    }
+    new MenuBarKeys(this);
 }
 
 // Choosing it says the new choice, and what follows from it.

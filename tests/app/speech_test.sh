@@ -284,4 +284,98 @@ dialogs_by_ear() {
   quiet_game
 }
 
+# tap_menus KEY WHEN TRY: Space on the knight, whose offers Orca then speaks,
+# and a quick tap of KEY (alt or F10) with Right straight after it, while
+# the news is still being made ("while") or once Orca has begun to speak it
+# ("after"). The tap selects "Опции" and Right goes on to "Правила" on the
+# menu bar, never to a square; Escape gives the knight the focus back.
+tap_menus() {
+  local key=$1 when=$2 what="$1 $2 a news, try $3" from
+  poll 30 settled || fail "$what: Orca never stops writing"
+  from=$(($(log_end) + 1))
+  if [ "$when" = while ]; then
+    xdotool key --delay 30 space "$key" Right
+  else
+    xdotool key space
+    poll 30 said_since "$from" "Можно пойти" ||
+      fail "$what: Orca did not say the offers: $(said_from "$from" | tr '\n' '|')"
+    xdotool key --delay 30 "$key" Right
+  fi
+  poll 30 said_since "$from" "Правила" ||
+    fail "$what: Orca did not say \"Правила\"; it said: $(said_from "$from" | tr '\n' '|')"
+  poll 30 settled || fail "$what: Orca never stops writing"
+  heard=$(said_from "$from")
+  never_said "Клетка"
+  step "$what, Escape" "Клетка: ряд 1, столбец 1" Escape
+}
+
+# A tap of Alt or F10 opens the menus, however soon after a news it comes
+# and however late Orca answers the keys: KT_MENU_TAPS tries each way for
+# Alt, which Orca answered too late for the toolkit (Orca 43), a quarter of
+# them for F10, which never waited for Orca.
+menu_keys_by_ear() {
+  start_all
+  local taps=${KT_MENU_TAPS:-20} key when try
+  for key in alt F10; do
+    for when in after while; do
+      for ((try = 1; try <= taps; try++)); do
+        tap_menus "$key" "$when" "$try"
+      done
+    done
+    taps=$(((taps + 3) / 4))
+  done
+  quiet_game
+}
+
+# heard_last TEXT: the last step heard TEXT last, so that nothing cut it
+# short (Orca 43 to 48 stop speaking at each focus change and each news).
+heard_last() {
+  [[ "$(tail -n 1 <<<"$heard")" == *"$1"* ]] ||
+    fail "Orca said something after \"$1\": $(tr '\n' '|' <<<"$heard")"
+}
+
+# checked WHAT ITEM KEY...: KEY reaches the menu item ITEM, said checked.
+# unchecked WHAT ITEM KEY...: said without a check ("не отмечено" from Orca
+# 48 on, nothing from Orca 43).
+checked() {
+  step "$1" "$2 отмечено" "${@:3}"
+}
+unchecked() {
+  step "$1" "$2" "${@:3}"
+  never_said "$2 отмечено"
+}
+
+# An option menu is read with its current choice: the chosen item, greyed,
+# is reached and said checked, the other one not; Return on the chosen one
+# does nothing, and choosing the other says its news last.
+option_menus_by_ear() {
+  start_all
+  open_menus
+  step "Опции" "Доска" Down
+  step "Доска" "Фотмат" Right
+  checked "the format chosen" "Вариант 1" Right
+  unchecked "the other format" "Вариант 2" Down
+  checked "back to the chosen one" "Вариант 1" Up
+  unchecked "Return on it, then Down" "Вариант 2" Return Down
+  never_said "Новая игра"
+  step "format 2 chosen" "Фотмат: Вариант 2. Новая игра." Return
+  heard_last "Фотмат: Вариант 2."
+  never_said "Сброс"
+  once "Новая игра."
+
+  open_menus
+  step "Опции" "Доска" Down
+  step "Доска" "Фотмат" Right
+  unchecked "format 1, not chosen now" "Вариант 1" Right
+  checked "format 2, chosen" "Вариант 2" Down
+  unchecked "Return on it, then Up" "Вариант 1" Return Up
+  never_said "Новая игра"
+  step "the knight's menu" "Конь" Left Left Down
+  checked "the knight chosen" "Вариант 1" Right
+  unchecked "the other knight" "Вариант 2" Down
+  step "knight 2 chosen" "Конь: Вариант 2." Return
+  heard_last "Конь: Вариант 2."
+  quiet_game
+}
+
 "$case_name"
