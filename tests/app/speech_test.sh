@@ -261,7 +261,10 @@ plays_by_ear() {
 # The board read by its structure: a table whose cells are the squares.
 # Where-am-I (the keypad's Enter) on a square says its column and row in the
 # table, and on the knight how far the tour has gone. The arrow keys reach
-# every square, offered or not; a square not offered refuses Space.
+# every square, offered or not; a square not offered refuses Space. Where-am-I
+# is asked only where Enter changes nothing: on a loaded machine the toolkit
+# hands a key Orca answers late to the window as well (Qt 6.4, Orca 43), and
+# Enter on an offer would move the knight.
 board_by_structure() {
   start_all
   step "where am I on the knight" "столбец 1 из 10" KP_Enter
@@ -281,6 +284,29 @@ board_by_structure() {
   step "the square above" "4 3 не пройдена" Up
   step "an offer above it" "4 4 можно пойти" Up
   step "move 3" "Ход 3 на 4 4." space
+  quiet_game
+}
+
+# orca_setting NAME VALUE: Orca starts with its setting NAME at VALUE (a
+# Python value), as a player would set it in Orca's preferences.
+orca_setting() {
+  mkdir -p "$work/orca-settings"
+  printf 'import orca.settings\norca.settings.%s = %s\n' "$1" "$2" \
+    >>"$work/orca-settings/orca-customizations.py"
+}
+
+# Orca reads a table's whole row when the focus enters another row; with
+# that off ("Произносить строку в таблицах графического интерфейса
+# полностью" in Orca's preferences), a Tab stop says the square and its state
+# once, and nothing of the squares around it.
+one_square_a_tab() {
+  orca_setting readFullRowInGUITable False
+  start_all
+  step "knight offers" "Можно на 3 2, 2 3." space
+  step "Tab to the offer" "3 2 можно пойти" Tab
+  once "можно пойти"
+  never_said "не пройдена"
+  at_most 40 "3 2 можно пойти"
   quiet_game
 }
 
