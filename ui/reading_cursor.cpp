@@ -65,24 +65,19 @@ bool ReadingCursor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Onto an offered square the keyboard focus moves too, and Qt tells the
-// screen reader; onto any other only the reader is told.
+// screen reader; onto any other, or back onto the focused one, only the
+// reader is told.
 void ReadingCursor::move(int from, int key) {
     const int to = neighbour(from, key);
     if (to == 0) {
         return;
     }
     QWidget* target = board_->square(to);
-    if (target->isEnabled() || target->hasFocus()) {
-        square_ = 0;
-        if (target->hasFocus()) {
-            QAccessibleEvent focus(target, QAccessible::Focus);
-            QAccessible::updateAccessibility(&focus);
-        } else {
-            target->setFocus(Qt::OtherFocusReason);
-        }
+    if (target->isEnabled() && !target->hasFocus()) {
+        target->setFocus(Qt::OtherFocusReason);  // its FocusIn puts the cursor back
         return;
     }
-    square_ = to;
+    square_ = target->hasFocus() ? 0 : to;
     QAccessibleEvent focus(target, QAccessible::Focus);
     QAccessible::updateAccessibility(&focus);
 }

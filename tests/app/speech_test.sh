@@ -284,6 +284,8 @@ board_by_structure() {
   step "the square above" "4 3 не пройдена" Up
   step "an offer above it" "4 4 можно пойти" Up
   step "move 3" "Ход 3 на 4 4." space
+  step "left of the knight" "3 4 не пройдена" Left
+  step "back on the knight" "4 4 конь, ход 3, осталось 97" Right
   quiet_game
 }
 
