@@ -125,11 +125,12 @@ also_said() {
 
 # in_order FIRST THEN: the last step heard FIRST, and THEN only after it.
 in_order() {
-  local first then
-  first=$(grep -nF -- "$1" <<<"$heard" | head -n 1 | cut -d: -f1)
-  then=$(grep -nF -- "$2" <<<"$heard" | head -n 1 | cut -d: -f1)
-  [ -n "$first" ] && [ -n "$then" ] && [ "$first" -lt "$then" ] ||
+  local before after
+  before=$(grep -nF -- "$1" <<<"$heard" | head -n 1 | cut -d: -f1)
+  after=$(grep -nF -- "$2" <<<"$heard" | head -n 1 | cut -d: -f1)
+  if [ -z "$before" ] || [ -z "$after" ] || [ "$before" -ge "$after" ]; then
     fail "Orca did not say \"$1\" before \"$2\": $(tr '\n' '|' <<<"$heard")"
+  fi
 }
 
 # at_most CHARACTERS TEXT: the utterance of the last step holding TEXT, as
