@@ -4,7 +4,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 
+#include "accessible_board.h"
+#include "board_view.h"
+#include "engine/tour.h"
 #include "graphical_button.h"
+#include "reading_cursor.h"
 
 namespace ui {
 namespace {
@@ -48,10 +52,18 @@ QString withoutMnemonics(const QString& caption) {
 // flat review reads an object's text where it has one, and only its name
 // where it has none (Orca 43 and 48), so the squares' text lets a player read
 // the whole board, row by row, with what each square holds.
-class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInterface {
+//
+// A square is a cell of the board's table, in its column and in its row as
+// the player counts them, from 0 at the bottom-left corner: Orca says its
+// place in the table from these ("столбец 3 из 10, строка 2 из 10").
+class AccessibleGameButton : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleTableCellInterface {
   public:
-    explicit AccessibleGameButton(GraphicalButton* button)
-        : QAccessibleWidget(button, QAccessible::Button) {
+    // square: the square's number, or 0 for a button that is no square.
+    AccessibleGameButton(GraphicalButton* button, int square)
+        : QAccessibleWidget(button, square == 0 ? QAccessible::Button : QAccessible::Cell),
+          square_(square) {
         addControllingSignal(QStringLiteral("clicked()"));
     }
 
@@ -59,8 +71,20 @@ class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInt
         if (type == QAccessible::TextInterface && !readText().isEmpty()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
+        if (type == QAccessible::TableCellInterface && square_ != 0) {
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        }
         return QAccessibleWidget::interface_cast(type);
     }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return engine::columnOf(square_); }
+    int rowIndex() const override { return engine::rowOf(square_); }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
 
     // The text, read-only, with no caret and no selection; every character
     // lies on the button.
@@ -92,6 +116,11 @@ class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInt
         QAccessible::State state = QAccessibleWidget::state();
         state.pressed = button()->isDown();
         state.disabled = state.disabled || readAsBlocked(widget());
+        if (square_ != 0) {
+            const int cursor =
+                static_cast<const BoardView*>(widget()->parentWidget())->readingCursor()->square();
+            state.focused = cursor == 0 ? widget()->hasFocus() : cursor == square_;
+        }
         return state;
     }
 
@@ -117,6 +146,8 @@ class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInt
     GraphicalButton* button() const { return static_cast<GraphicalButton*>(widget()); }
     const QString& readText() const { return button()->screenReaderText(); }
     bool available() const { return widget()->isEnabled() && !blockedByADialog(widget()); }
+
+    int square_;
 };
 
 // Tells assistive technology when the button starts and stops reading as
@@ -152,12 +183,22 @@ class AvailabilityAnnouncer : public QObject {
 }  // namespace
 
 QAccessibleInterface* accessibleGameButton(QObject* object) {
+    if (auto* board = qobject_cast<BoardView*>(object)) {
+        return accessibleBoard(board);
+    }
     auto* button = qobject_cast<GraphicalButton*>(object);
     if (button == nullptr) {
         return nullptr;
     }
     new AvailabilityAnnouncer(button);
-    return new AccessibleGameButton(button);
+    const auto* board = qobject_cast<const BoardView*>(button->parentWidget());
+    if (board == nullptr) {
+        return new AccessibleGameButton(button, 0);
+    }
+    // Asked for only with a screen reader on: without one, no square pays
+    // for the cursor's keys.
+    board->readingCursor()->watch(button);
+    return new AccessibleGameButton(button, board->numberOf(button));
 }
 
 void useAccessibleGameButtons() {

@@ -2,10 +2,12 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "fonts.h"
 #include "graphical_button.h"
 #include "picture_library.h"
+#include "reading_cursor.h"
 #include "square_description.h"
 #include "system_colours.h"
 #include "twips.h"
@@ -44,7 +46,7 @@ QRegion uncoveredPart(int n) {
 
 }  // namespace
 
-BoardView::BoardView(QWidget* parent) : QWidget(parent) {
+BoardView::BoardView(QWidget* parent) : QWidget(parent), cursor_(new ReadingCursor(this)) {
     setObjectName(QStringLiteral("board"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setGeometry(frameRect);
@@ -54,6 +56,8 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
     for (int n = 1; n <= engine::squareCount; ++n) {
         auto* square =
             new GraphicalButton(squareName(n), GraphicalButton::CaptionPlace::NearBottom, this);
+        // Known by its number before a screen reader can ask for its interface.
+        squares_[static_cast<std::size_t>(n - 1)] = square;
         square->setGeometry(squareRect(n));
         square->setMask(uncoveredPart(n));
         square->setAccessibleName(squarePlace(n));
@@ -63,7 +67,6 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
             setTabOrder(previous, square);
         }
         previous = square;
-        squares_[static_cast<std::size_t>(n - 1)] = square;
     }
 }
 
@@ -76,6 +79,11 @@ BoardView::~BoardView() {
 
 GraphicalButton* BoardView::square(int n) const {
     return squares_.at(static_cast<std::size_t>(n - 1));
+}
+
+int BoardView::numberOf(const QObject* square) const {
+    const auto found = std::find(squares_.begin(), squares_.end(), square);
+    return found == squares_.end() ? 0 : static_cast<int>(found - squares_.begin()) + 1;
 }
 
 void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareColour) {
@@ -93,10 +101,6 @@ void BoardView::showTour(const engine::Tour& tour, options::SystemColour squareC
         button->setEnabled(state.clickable);
         button->setFace(pixmapFor(state.picture));
         button->setBackColour(squareColour);
-        const QString description = squareState(tour, n);
-        if (button->accessibleDescription() != description) {
-            button->setAccessibleDescription(description);
-        }
         button->setScreenReaderText(squareReading(tour, n));
     }
 }

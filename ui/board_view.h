@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class ReadingCursor;
+
 // The board: 100 square buttons on a dark frame. It shows a tour and reports
 // the squares the player clicks; it keeps no game state of its own.
 class BoardView : public QWidget {
@@ -24,6 +26,10 @@ class BoardView : public QWidget {
     void showTour(const engine::Tour& tour, options::SystemColour squareColour);
 
     GraphicalButton* square(int n) const;
+    // The number of the given square, or 0 for any other object.
+    int numberOf(const QObject* square) const;
+    // The cursor with which a screen-reader user reads the squares.
+    ReadingCursor* readingCursor() const { return cursor_; }
 
   signals:
     void squareClicked(int n);
@@ -34,7 +40,7 @@ class BoardView : public QWidget {
   private:
     // What a square was last given, in the tour's terms: a move changes a few
     // squares, and only those are given their look and screen-reader
-    // description anew (those made for all hundred were 3 % of a click's
+    // text anew (those made for all hundred were 3 % of a click's
     // instructions, Qt 6.4, bench/README.md).
     struct SquareLook {
         int moveNumber = -1;  // none yet: the first showing sets every square
@@ -45,6 +51,7 @@ class BoardView : public QWidget {
         bool operator==(const SquareLook&) const = default;
     };
 
+    ReadingCursor* cursor_;
     CaptionLayouts captionLayouts_;
     std::array<GraphicalButton*, engine::squareCount> squares_{};
     std::array<SquareLook, engine::squareCount> shown_{};

@@ -10,7 +10,8 @@ namespace ui {
 // 1 at the bottom-left corner.
 QString squareName(int n);
 
-// What a screen reader says of square n: where it is, and what it shows.
+// What a screen reader says of square n: where it is (column and row, "3 2"),
+// and what it shows.
 QString squarePlace(int n);
 QString squareState(const engine::Tour& tour, int n);
 // Both, and the knight's move: square n as the whole board is read.

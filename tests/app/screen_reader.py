@@ -12,7 +12,8 @@ import time
 import pyatspi
 from gi.repository import Atspi, GLib
 
-SQUARE = "Клетка: ряд {}, столбец {}"
+# A square by its row and column, named column first ("3 2").
+SQUARE = "{1} {0}"
 KNIGHT = "конь"
 OFFERED = "можно пойти"
 MENUS = {
@@ -154,7 +155,7 @@ def main_window(app):
 def squares(app):
     by_name = {}
     for node in descendants(main_window(app)):
-        if node.name.startswith("Клетка:"):
+        if node.getRole() == pyatspi.ROLE_TABLE_CELL:
             by_name[node.name] = node
     if len(by_name) != 100:
         raise Fault("the main window shows %d squares, not 100" % len(by_name))
@@ -213,20 +214,29 @@ def tour():
     return path
 
 
-def await_description(node, wanted, what):
-    wait_for("%s to read %r (it reads %r)" % (what, wanted, node.description),
-             lambda: node.description == wanted)
+def square_state(node):
+    """What a square's text says after its place: "можно пойти", "конь, ход 2,
+    осталось 98"."""
+    text = node.queryText()
+    return text.getText(0, text.characterCount)[len(node.name) + 1:]
+
+
+def await_state(node, wanted, what):
+    """Waits for the square's state to be wanted, or to start with it and go
+    on after a comma ("конь, ход 2, …")."""
+    wait_for("%s to read %r (it reads %r)" % (what, wanted, square_state(node)),
+             lambda: square_state(node) == wanted or square_state(node).startswith(wanted + ","))
 
 
 def play(board, places):
     """Presses each square and waits for the knight to stand on it; the first
     press, on the knight itself, offers the next square."""
-    await_description(square(board, places[0]), KNIGHT, "the start square")
+    await_state(square(board, places[0]), KNIGHT, "the start square")
     press(square(board, places[0]))
-    await_description(square(board, places[1]), OFFERED, "the first target")
+    await_state(square(board, places[1]), OFFERED, "the first target")
     for number, place in enumerate(places[1:], start=2):
         press(square(board, place))
-        await_description(square(board, place), KNIGHT, "move %d at %s" % (number, place))
+        await_state(square(board, place), KNIGHT, "move %d at %s" % (number, place))
 
 
 def check_whole_tour(pid):
@@ -250,7 +260,7 @@ def check_whole_tour(pid):
     # The main window takes presses again: the final square offers nothing
     # new, but Reset brings the knight back to the start.
     press(reset_button(app))
-    await_description(square(board, (1, 1)), KNIGHT, "the start square after Reset")
+    await_state(square(board, (1, 1)), KNIGHT, "the start square after Reset")
     print("OK closes it and the board takes presses again")
 
 
@@ -276,7 +286,7 @@ def refused(app, board, dialog_title, heard):
     commands = [menu_item(app, (), command) for command in ("Правила", "О программе")]
     offered = [n.name for n in [square(board, (1, 1)), colour] + commands if try_press(n)]
     time.sleep(SETTLE)
-    if target.description == OFFERED:
+    if square_state(target) == OFFERED:
         raise Fault("a press on the knight moved it on with %r open" % dialog_title)
     if states(colour).contains(pyatspi.STATE_CHECKED):
         raise Fault("an option was chosen with %r open" % dialog_title)
@@ -308,7 +318,7 @@ def check_dialog_blocks(pid, dialog_title):
         wait_for("%r to read available" % node.name, lambda: available(node))
         wait_for("%r to announce it" % node.name, lambda: (node.name, True) in heard)
     press(square(board, (1, 1)))
-    await_description(square(board, (2, 3)), OFFERED, "the knight's target once the dialog is closed")
+    await_state(square(board, (2, 3)), OFFERED, "the knight's target once the dialog is closed")
     colour = menu_item(app, MENUS["colour"], "Цвет 2")
     press(colour)
     wait_for("Цвет 2 to be chosen", lambda: states(colour).contains(pyatspi.STATE_CHECKED))

@@ -118,6 +118,30 @@ once() {
     fail "Orca said \"$1\" more than once: $(tr '\n' '|' <<<"$heard")"
 }
 
+# also_said TEXT: the last step heard TEXT too.
+also_said() {
+  grep -qF -- "$1" <<<"$heard" || fail "Orca did not say \"$1\": $(tr '\n' '|' <<<"$heard")"
+}
+
+# in_order FIRST THEN: the last step heard FIRST, and THEN only after it.
+in_order() {
+  local before after
+  before=$(grep -nF -- "$1" <<<"$heard" | head -n 1 | cut -d: -f1)
+  after=$(grep -nF -- "$2" <<<"$heard" | head -n 1 | cut -d: -f1)
+  if [ -z "$before" ] || [ -z "$after" ] || [ "$before" -ge "$after" ]; then
+    fail "Orca did not say \"$1\" before \"$2\": $(tr '\n' '|' <<<"$heard")"
+  fi
+}
+
+# at_most CHARACTERS TEXT: the utterance of the last step holding TEXT, as
+# Orca speaks it (its own words around the game's included), is no longer
+# than CHARACTERS.
+at_most() {
+  local said
+  said=$(grep -F -- "$2" <<<"$heard" | head -n 1)
+  [ "${#said}" -le "$1" ] || fail "Orca said ${#said} characters, over $1: $said"
+}
+
 # press_until WHAT EXPECTED KEY: presses KEY, which moves the focus from
 # button to button, until Orca reads one as EXPECTED; a few times at most.
 press_until() {
@@ -126,7 +150,7 @@ press_until() {
     poll 30 settled || fail "$what: Orca never stops writing"
     from=$(($(log_end) + 1))
     xdotool key "$key"
-    poll 30 said_since "$from" "кнопка" || fail "$what: Orca read no button after $key"
+    poll 30 said_since "$from" "" || fail "$what: Orca read nothing after $key"
     poll 30 settled || fail "$what: Orca never stops writing"
     if said_since "$from" "$expected"; then
       heard=$(said_from "$from")
@@ -184,7 +208,7 @@ start_all() {
   start_game game
   local board
   board=$(expect_board "$game")
-  poll 30 said_since 1 'Клетка: ряд 1, столбец 1' ||
+  poll 30 said_since 1 'конь, ход 1, осталось 99' ||
     fail "Orca did not read the first square: $(said_from 1 | tr '\n' '|')"
   # The window manager activates the window in its own time; keys pressed
   # before go elsewhere.
@@ -198,9 +222,9 @@ start_all() {
 # say at each step:
 #   what                  keys             heard
 play_steps=(
-  "knight offers"         "space"          "Можно пойти: 2. ряд 2, столбец 3; ряд 3, столбец 2."
-  "Tab to the offer"      "Tab"            "Клетка: ряд 2, столбец 3"
-  "move 2"                "space"          "Ход 2: ряд 2, столбец 3. Можно пойти: 5."
+  "knight offers"         "space"          "Можно на 3 2, 2 3."
+  "Tab to the offer"      "Tab"            "можно пойти"
+  "move 2"                "space"          "Ход 2 на 3 2. Можно на 5 1, 1 3, 5 3, 2 4, 4 4."
   "the menus"             "open_menus"     "Опции"
   "Опции"                 "Down"           "Доска"
   "Доска"                 "Right"          "Фотмат"
@@ -208,8 +232,8 @@ play_steps=(
   "its colours"           "Right"          "Цвет 1"
   "Цвет 3"                "Down Down"      "Цвет 3"
   "colour chosen"         "Return"         "Цвет: Цвет 3."
-  "the knight's row"      "KP_Up"          "ряд 2, столбец 3, конь, ход 2"
-  "the row below"         "KP_Page_Up"     "ряд 1, столбец 1, пройдена, ход 1"
+  "the knight's row"      "KP_Up"          "3 2 конь, ход 2, осталось 98"
+  "the row below"         "KP_Page_Up"     "1 1 пройдена, ход 1"
 )
 plays_by_ear() {
   start_all
@@ -222,12 +246,70 @@ plays_by_ear() {
     # shellcheck disable=SC2086  # the keys are words
     step "${play_steps[k]}" "${play_steps[k + 2]}" ${play_steps[k + 1]}
     case ${play_steps[k]} in
-      "knight offers" | "move 2" | "colour chosen") once "${play_steps[k + 2]}" ;;
+      "knight offers" | "Tab to the offer" | "colour chosen") once "${play_steps[k + 2]}" ;;
+      "move 2")
+        once "${play_steps[k + 2]}"
+        at_most 90 "Ход 2 на"
+        ;;
     esac
   done
   press_until "Tab to Сброс" "Сброс" Tab
-  step "Сброс" "Новая игра. Конь: ряд 1, столбец 1, ход 1." space
+  step "Сброс" "Новая игра. Конь на 1 1." space
   once "Новая игра."
+  quiet_game
+}
+
+# The board read by its structure: a table whose cells are the squares.
+# Where-am-I (the keypad's Enter) on a square says its column and row in the
+# table, and on the knight how far the tour has gone. The arrow keys reach
+# every square, offered or not; a square not offered refuses Space. Where-am-I
+# is asked only where Enter changes nothing: on a loaded machine the toolkit
+# hands a key Orca answers late to the window as well (Qt 6.4, Orca 43), and
+# Enter on an offer would move the knight.
+board_by_structure() {
+  start_all
+  step "where am I on the knight" "столбец 1 из 10" KP_Enter
+  also_said "строка 1 из 10"
+  also_said "ход 1, осталось 99"
+  step "knight offers" "Можно на 3 2, 2 3." space
+  step "Tab to the offer" "3 2 можно пойти" Tab
+  once "можно пойти"
+  step "move 2" "Ход 2 на 3 2." space
+  at_most 90 "Ход 2 на"
+  step "right of the knight" "4 2 не пройдена" Right
+  step "where am I there" "столбец 4 из 10" KP_Enter
+  also_said "строка 2 из 10"
+  step "Space there" "пробел" space
+  never_said "Ход"
+  never_said "Можно на"
+  step "the square above" "4 3 не пройдена" Up
+  step "an offer above it" "4 4 можно пойти" Up
+  step "move 3" "Ход 3 на 4 4." space
+  step "left of the knight" "3 4 не пройдена" Left
+  step "back on the knight" "4 4 конь, ход 3, осталось 97" Right
+  quiet_game
+}
+
+# orca_setting NAME VALUE: Orca starts with its setting NAME at VALUE (a
+# Python value), as a player would set it in Orca's preferences.
+orca_setting() {
+  mkdir -p "$work/orca-settings"
+  printf 'import orca.settings\norca.settings.%s = %s\n' "$1" "$2" \
+    >>"$work/orca-settings/orca-customizations.py"
+}
+
+# Orca reads a table's whole row when the focus enters another row; with
+# that off ("Произносить строку в таблицах графического интерфейса
+# полностью" in Orca's preferences), a Tab stop says the square and its state
+# once, and nothing of the squares around it.
+one_square_a_tab() {
+  orca_setting readFullRowInGUITable False
+  start_all
+  step "knight offers" "Можно на 3 2, 2 3." space
+  step "Tab to the offer" "3 2 можно пойти" Tab
+  once "можно пойти"
+  never_said "не пройдена"
+  at_most 40 "3 2 можно пойти"
   quiet_game
 }
 
@@ -280,6 +362,8 @@ dialogs_by_ear() {
   press_until "Tab to the last square" "можно пойти" Tab
   open_dialog "the victory" "Победа!!!" \
     "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
+  in_order "Ход 100 на " "Победа!!!"
+  never_said "Ходов нет."
   step "OK" "Ход конём" space
   quiet_game
 }

@@ -11,10 +11,14 @@
 
 namespace {
 
+// Name, then the text a screen reader reads (a square's place and state) or
+// the description, then whether it reads as unavailable.
 QString describe(QWidget* widget) {
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+    QAccessibleTextInterface* text = face->textInterface();
     return face->text(QAccessible::Name) + QStringLiteral(" | ") +
-           face->text(QAccessible::Description) +
+           (text != nullptr ? text->text(0, text->characterCount())
+                            : face->text(QAccessible::Description)) +
            (face->state().disabled ? QStringLiteral(" | disabled") : QString());
 }
 
@@ -78,22 +82,55 @@ class KeyboardAndAccessibilityTest : public QObject {
         const auto expect = [this](int n, const char* text) {
             QCOMPARE(describe(game->square(n)), QString::fromUtf8(text));
         };
-        expect(1, "Клетка: ряд 1, столбец 1 | конь");
-        expect(13, "Клетка: ряд 2, столбец 3 | не пройдена | disabled");
-        expect(100, "Клетка: ряд 10, столбец 10 | не пройдена | disabled");
+        expect(1, "1 1 | 1 1 конь, ход 1, осталось 99");
+        expect(13, "3 2 | 3 2 не пройдена | disabled");
+        expect(100, "10 10 | 10 10 не пройдена | disabled");
 
         QTest::mouseClick(game->square(1), Qt::LeftButton);
-        expect(13, "Клетка: ряд 2, столбец 3 | можно пойти");
-        expect(22, "Клетка: ряд 3, столбец 2 | можно пойти");
+        expect(13, "3 2 | 3 2 можно пойти");
+        expect(22, "2 3 | 2 3 можно пойти");
 
         QTest::mouseClick(game->square(13), Qt::LeftButton);
-        expect(13, "Клетка: ряд 2, столбец 3 | конь");
-        expect(1, "Клетка: ряд 1, столбец 1 | пройдена, ход 1 | disabled");
-        expect(34, "Клетка: ряд 4, столбец 4 | можно пойти");
-        expect(22, "Клетка: ряд 3, столбец 2 | не пройдена | disabled");
+        expect(13, "3 2 | 3 2 конь, ход 2, осталось 98");
+        expect(1, "1 1 | 1 1 пройдена, ход 1 | disabled");
+        expect(34, "4 4 | 4 4 можно пойти");
+        expect(22, "2 3 | 2 3 не пройдена | disabled");
 
         QCOMPARE(describe(game->findChild<QWidget*>(QStringLiteral("reset"))),
                  QStringLiteral("Сброс | "));
+    }
+
+    // The board reads as a table of 10 by 10 cells, the squares, each in its
+    // column and in its row counted from the bottom; a cell not offered is
+    // there too, read as unavailable.
+    void testBoardIsATableOfTheSquares() {
+        QAccessibleInterface* board = QAccessible::queryAccessibleInterface(
+            game->findChild<QWidget*>(QStringLiteral("board")));
+        QCOMPARE(board->role(), QAccessible::Table);
+        QAccessibleTableInterface* table = board->tableInterface();
+        QVERIFY(table != nullptr);
+        QCOMPARE(table->rowCount(), 10);
+        QCOMPARE(table->columnCount(), 10);
+        QCOMPARE(board->childCount(), 100);
+        for (const int n : {1, 10, 13, 22, 91, 100}) {
+            QAccessibleInterface* square = QAccessible::queryAccessibleInterface(game->square(n));
+            const int row = (n - 1) / 10, column = (n - 1) % 10;
+            QCOMPARE(table->cellAt(row, column), square);
+            QCOMPARE(square->role(), QAccessible::Cell);
+            QCOMPARE(square->parent(), board);
+            QCOMPARE(board->indexOfChild(square), n - 1);
+            QCOMPARE(board->child(n - 1), square);
+            QAccessibleTableCellInterface* cell = square->tableCellInterface();
+            QVERIFY(cell != nullptr);
+            QCOMPARE(cell->rowIndex(), row);
+            QCOMPARE(cell->columnIndex(), column);
+            QCOMPARE(cell->table(), board);
+        }
+        QCOMPARE(table->cellAt(10, 0), nullptr);
+        QAccessibleInterface* reset = QAccessible::queryAccessibleInterface(
+            game->findChild<QWidget*>(QStringLiteral("reset")));
+        QCOMPARE(reset->role(), QAccessible::Button);
+        QCOMPARE(reset->tableCellInterface(), nullptr);
     }
 
     // At scale 2 the window is drawn with twice the pixels, from the pictures
