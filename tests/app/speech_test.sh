@@ -381,7 +381,7 @@ tap_menus() {
     xdotool key --delay 30 space "$key" Right
   else
     xdotool key space
-    poll 30 said_since "$from" "Можно пойти" ||
+    poll 30 said_since "$from" "Можно на" ||
       fail "$what: Orca did not say the offers: $(said_from "$from" | tr '\n' '|')"
     xdotool key --delay 30 "$key" Right
   fi
@@ -389,17 +389,19 @@ tap_menus() {
     fail "$what: Orca did not say \"Правила\"; it said: $(said_from "$from" | tr '\n' '|')"
   poll 30 settled || fail "$what: Orca never stops writing"
   heard=$(said_from "$from")
-  never_said "Клетка"
-  step "$what, Escape" "Клетка: ряд 1, столбец 1" Escape
+  never_said "не пройдена"
+  step "$what, Escape" "1 1 конь" Escape
 }
 
 # A tap of Alt or F10 opens the menus, however soon after a news it comes
 # and however late Orca answers the keys: KT_MENU_TAPS tries each way for
 # Alt, which Orca answered too late for the toolkit (Orca 43), a quarter of
-# them for F10, which never waited for Orca.
+# them for F10, which never waited for Orca. Five tries while a news is made
+# failed five times out of five before the keys were taken from the window;
+# a hundred are for a hand run (KT_MENU_TAPS=100).
 menu_keys_by_ear() {
   start_all
-  local taps=${KT_MENU_TAPS:-20} key when try
+  local taps=${KT_MENU_TAPS:-5} key when try
   for key in alt F10; do
     for when in after while; do
       for ((try = 1; try <= taps; try++)); do
