@@ -160,6 +160,22 @@ gnome_wayland_windows() {
   no_faults
 }
 
+# The README's picture of the game under GNOME: the board in the middle of a
+# tour, the rules open over it. Not a test; tools/take-screenshots runs it,
+# with KT_SCREENSHOT naming the file.
+gnome_screenshot() {
+  install_game
+  start_gnome_shell
+  start_reachable_game
+  shell_check main
+  screen_reader tour_to 30
+  screen_reader opens "Правила" "Правила игры."
+  shell_check dialog "Правила игры." owner
+  no_faults
+  shell_windows screenshot "${KT_SCREENSHOT:?}" >/dev/null ||
+    fail "no screenshot: $(cat "$work/shell.log" | tail -n 5)"
+}
+
 # KWin on Wayland, with Xwayland, on a virtual 1280 x 1024 screen, in a
 # Plasma session's environment (which gives it Breeze's icons).
 start_kwin_wayland() {

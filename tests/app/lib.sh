@@ -14,6 +14,13 @@ if [ -z "${KT_OWN_SESSION_BUS:-}" ]; then
   exec dbus-run-session -- env KT_OWN_SESSION_BUS=1 bash "$0" "$@"
 fi
 unset AT_SPI_BUS_ADDRESS
+# A desktop session's locale is UTF-8; under any other the toolkit tells the
+# player on standard error that it switched to one, which the cases would
+# read as the game's own words.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LANG=C.UTF-8
+  unset LC_ALL LC_CTYPE
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kt-app.XXXXXX")
 mkdir -m 0700 "$work/runtime" "$work/tmp"

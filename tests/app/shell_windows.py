@@ -189,8 +189,28 @@ def check_display():
         print(json.loads(shell_eval("GLib.getenv('%s')" % name)))
 
 
+def take_screenshot(path):
+    """The whole screen as the shell draws it, into the PNG file at PATH: the
+    desktop as a player has it, out of the overview the shell starts in and
+    without its banners."""
+    shell_eval("Main.messageTray.bannerBlocked = true; Main.overview.hide(); true")
+    wait_for("the overview to close",
+             lambda: json.loads(shell_eval("!Main.overview.visible && !Main.overview.animationInProgress")))
+    time.sleep(1)  # the last frame of the closing animation drawn
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = bus.call_sync("org.gnome.Shell.Screenshot", "/org/gnome/Shell/Screenshot",
+                          "org.gnome.Shell.Screenshot", "Screenshot",
+                          GLib.Variant("(bbs)", (False, False, path)), GLib.VariantType("(bs)"),
+                          Gio.DBusCallFlags.NONE, 30000, None)
+    ok, written = reply.unpack()
+    if not ok:
+        raise Fault("the shell took no screenshot into %s" % path)
+    print(written)
+
+
 def main():
     checks = {
+        "screenshot": take_screenshot,
         "started": check_started,
         "display": check_display,
         "main": check_main,
