@@ -71,6 +71,22 @@ SingleInstance::~SingleInstance() {
 
 bool SingleInstance::claim() {
     std::string why;
+    const Outcome outcome = lockInFirstUsablePlace(why);
+    if (outcome == Outcome::Unusable) {
+        std::fprintf(
+            stderr, "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
+            why.c_str());
+    }
+    return outcome != Outcome::HeldByAnother;
+}
+
+bool SingleInstance::anotherGameRuns() {
+    SingleInstance probe;
+    std::string why;
+    return probe.lockInFirstUsablePlace(why) == Outcome::HeldByAnother;
+}
+
+SingleInstance::Outcome SingleInstance::lockInFirstUsablePlace(std::string& why) {
     for (int (*place)(std::string&, std::string&) : {openRuntimeDirectory, openPrivateDirectory}) {
         std::string path;
         std::string whyNot;
@@ -81,14 +97,11 @@ bool SingleInstance::claim() {
             ::close(directory);
         }
         if (outcome != Outcome::Unusable) {
-            return outcome == Outcome::Claimed;
+            return outcome;
         }
         why += (why.empty() ? "" : "; ") + whyNot;
     }
-    std::fprintf(stderr,
-                 "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
-                 why.c_str());
-    return true;
+    return Outcome::Unusable;
 }
 
 SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path,

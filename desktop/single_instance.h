@@ -20,8 +20,14 @@ class SingleInstance {
     // be taken (no usable runtime directory, say) is said in one line.
     bool claim();
 
+    // Whether another game of this user holds the lock at this moment; the
+    // lock is not kept and nothing is said. For what must be chosen before
+    // the game claims it.
+    static bool anotherGameRuns();
+
   private:
     enum class Outcome { Claimed, HeldByAnother, Unusable };
+    Outcome lockInFirstUsablePlace(std::string& why);
     Outcome lockIn(int directory, const std::string& path, std::string& why);
 
     int lockFd_ = -1;

@@ -25,9 +25,9 @@ bool namesDesktop(const char* desktops, const std::string& wanted) {
 }  // namespace
 
 std::string preferredPlatform(const std::function<const char*(const char*)>& environment,
-                              int qtMajor, int qtMinor) {
+                              int qtMajor, int qtMinor, Run run) {
     const bool qtKnowsGnomeDialogs = qtMajor > 6 || (qtMajor == 6 && qtMinor >= 8);
-    if (qtKnowsGnomeDialogs || isSet(environment("QT_QPA_PLATFORM")) ||
+    if ((qtKnowsGnomeDialogs && run == Run::Game) || isSet(environment("QT_QPA_PLATFORM")) ||
         !isSet(environment("WAYLAND_DISPLAY")) || !isSet(environment("DISPLAY")) ||
         !namesDesktop(environment("XDG_CURRENT_DESKTOP"), "GNOME")) {
         return {};

@@ -14,9 +14,15 @@ namespace desktop {
 // and Qt before 6.8 cannot say that a window is a modal dialog, so the shell
 // places dialogs as it places new windows, at the top left of the screen. The
 // same Qt through Xwayland gets the shell's own title bars, and dialogs
-// attached over the board. A player's own choice (QT_QPA_PLATFORM) stands.
+// attached over the board. From Qt 6.8 the dialogs of the game are the main
+// window's dialogs there natively, but a window with no owner is an ordinary
+// window to a Wayland shell, minimise box and all: the box that refuses a
+// second start, which has no main window to belong to, goes through Xwayland
+// on every Qt, where it is a dialog. A player's own choice (QT_QPA_PLATFORM)
+// stands.
+enum class Run { Game, RefusedSecondStart };
 std::string preferredPlatform(const std::function<const char*(const char*)>& environment,
-                              int qtMajor, int qtMinor);
+                              int qtMajor, int qtMinor, Run run);
 
 // The toolkit's arguments: the program's own, with the preferred platform
 // named when there is one. An argument, not the environment: the mail

@@ -17,11 +17,16 @@ int playGame(int argc, char* argv[]) {
     desktop::exitCleanlyWhenToolkitCannotStart();
     desktop::endCleanlyOnTerminationSignals();
     const desktop::DesktopBusCheck buses = desktop::DesktopBusCheck::beforeToolkitStarts();
+    // Known before the toolkit starts: a second start's one window, the box
+    // that refuses it, may want another window system than the game's.
+    const desktop::Run run = desktop::SingleInstance::anotherGameRuns()
+                                 ? desktop::Run::RefusedSecondStart
+                                 : desktop::Run::Game;
     int toolkitArgc = argc;
     char** toolkitArgv = desktop::argumentsWithPlatform(
         toolkitArgc, argv,
         desktop::preferredPlatform([](const char* name) { return std::getenv(name); },
-                                   QT_VERSION_MAJOR, QT_VERSION_MINOR));
+                                   QT_VERSION_MAJOR, QT_VERSION_MINOR, run));
     QApplication app(toolkitArgc, toolkitArgv);
     buses.giveStartedProgramsThePlayersBuses();
     desktop::endCleanlyWhenDisplayIsLost();

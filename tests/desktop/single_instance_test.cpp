@@ -46,6 +46,19 @@ class SingleInstanceTest : public QObject {
         QVERIFY(third.claim());
     }
 
+    // Asking whether another game runs neither keeps the lock nor says a word:
+    // the game that asked can still claim it, and a game that holds it is seen.
+    void askingWhetherAnotherGameRunsKeepsNothing() {
+        QVERIFY(!desktop::SingleInstance::anotherGameRuns());
+        auto first = std::make_unique<desktop::SingleInstance>();
+        QVERIFY(first->claim());
+        QVERIFY(desktop::SingleInstance::anotherGameRuns());
+        first.reset();
+        QVERIFY(!desktop::SingleInstance::anotherGameRuns());
+        desktop::SingleInstance game;
+        QVERIFY(game.claim());
+    }
+
     // A file left by a game that was killed holds no lock: it is taken over.
     void aLeftoverFileIsTakenOver() {
         QFile leftover(lockPath());

@@ -1,6 +1,6 @@
 // Which window system the game asks the toolkit for: Xwayland under GNOME on
-// Wayland with a Qt that cannot make its dialogs dialogs there, else the
-// toolkit's own choice; and the arguments that carry it.
+// Wayland with a Qt that cannot make its dialogs dialogs there, and for the
+// box that refuses a second start, else the toolkit's own choice; and the arguments that carry it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,6 +15,7 @@ struct Case {
     std::map<std::string, std::string> environment;
     int qtMinor;
     const char* expected;
+    desktop::Run run = desktop::Run::Game;
 };
 
 const std::map<std::string, std::string> gnomeOnWayland{
@@ -40,7 +41,7 @@ TEST_P(WindowSystemChoice, PlatformAskedFor) {
         const auto found = c.environment.find(name);
         return found == c.environment.end() ? nullptr : found->second.c_str();
     };
-    EXPECT_EQ(desktop::preferredPlatform(lookUp, 6, c.qtMinor), c.expected);
+    EXPECT_EQ(desktop::preferredPlatform(lookUp, 6, c.qtMinor, c.run), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "xcb;wayland"},
                     Case{"GnomeWaylandQt68", gnomeOnWayland, 8, ""},
                     Case{"GnomeWaylandQt611", gnomeOnWayland, 11, ""},
+                    Case{"RefusalOnGnomeWaylandQt68", gnomeOnWayland, 8, "xcb;wayland",
+                         desktop::Run::RefusedSecondStart},
+                    Case{"RefusalOnGnomeWaylandQt64", gnomeOnWayland, 4, "xcb;wayland",
+                         desktop::Run::RefusedSecondStart},
+                    Case{"RefusalOnKdeWayland", gnomeWith("XDG_CURRENT_DESKTOP", "KDE"), 8, "",
+                         desktop::Run::RefusedSecondStart},
                     Case{"PlayersOwnChoiceStands", gnomeWith("QT_QPA_PLATFORM", "wayland"), 4, ""},
                     Case{"NoXwayland", gnomeWithout("DISPLAY"), 4, ""},
                     Case{"GnomeOnX11", gnomeWithout("WAYLAND_DISPLAY"), 4, ""},
