@@ -335,7 +335,10 @@ close_dialog() {
   poll 30 settled || fail "closing $1: Orca never stops writing"
   heard=$(said_from "$from")
   printf 'closing %s: %s\n' "$1" "$(tr '\n' '|' <<<"$heard")"
-  never_said "неактивно"
+  # The knight, which has the focus again, is not read as unavailable; the
+  # squares of its row that are not offered are, from Orca 48 on.
+  ! grep -A1 -F "конь, ход" <<<"$heard" | grep -qx 'неактивно\.*' ||
+    fail "closing $1: Orca read the knight as unavailable: $(tr '\n' '|' <<<"$heard")"
 }
 
 # The rules, About and the victory are read as dialogs, title and text, when
