@@ -365,7 +365,13 @@ dialogs_by_ear() {
   press_until "Tab to the last square" "можно пойти" Tab
   open_dialog "the victory" "Победа!!!" \
     "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
-  in_order "Ход 100 на " "Победа!!!"
+  # Orca 43 says the last move and then the dialog; Orca 48 says the dialog
+  # first and the move after it. Both are said.
+  if [ "$(orca --version | sed -n 's/^orca \([0-9]*\).*/\1/p')" -lt 48 ]; then
+    in_order "Ход 100 на " "Победа!!!"
+  else
+    also_said "Ход 100 на "
+  fi
   never_said "Ходов нет."
   step "OK" "Ход конём" space
   quiet_game
