@@ -184,12 +184,15 @@ start_kwin_wayland() {
   # refuses to run; a copy, without it, runs.
   cp "$(command -v kwin_wayland)" "$work/kwin_wayland"
   export XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
-  # The Plasma of KWin's own major version: KWin 6 told of a Plasma 5
-  # session ends at once on a segmentation fault.
-  KDE_SESSION_VERSION=$("$work/kwin_wayland" --version 2>/dev/null | sed -n 's/^kwin \([0-9]*\)\..*/\1/p')
+  # The Plasma of KWin's own major version, whose theme gives KWin its icons.
+  # KWin 6 (6.3) told of a whole Plasma session besides, with no Plasma
+  # running, ends at once on a segmentation fault: it is not told so.
+  KDE_SESSION_VERSION=$(dpkg-query -W -f='${Version}' kwin-wayland 2>/dev/null | sed 's/^[0-9]*://; s/\..*//')
   export KDE_SESSION_VERSION=${KDE_SESSION_VERSION:-5} WAYLAND_DISPLAY="kt-kwin-$$"
   unset DISPLAY QT_QPA_PLATFORM
-  env "$mark" KWIN_COMPOSE=Q QT_LOGGING_RULES=kwin_scripting.debug=true "$work/kwin_wayland" \
+  local whole_session=()
+  [ "$KDE_SESSION_VERSION" -ge 6 ] && whole_session=(-u KDE_FULL_SESSION)
+  env "${whole_session[@]}" "$mark" KWIN_COMPOSE=Q QT_LOGGING_RULES=kwin_scripting.debug=true "$work/kwin_wayland" \
     --virtual --xwayland --width 1280 --height 1024 --socket "$WAYLAND_DISPLAY" \
     >"$work/kwin.log" 2>&1 &
   helpers+=($!)
