@@ -123,6 +123,11 @@ also_said() {
   grep -qF -- "$1" <<<"$heard" || fail "Orca did not say \"$1\": $(tr '\n' '|' <<<"$heard")"
 }
 
+# orca_major: the major version of the installed Orca (43 on Debian 12).
+orca_major() {
+  dpkg-query -W -f='${Version}' orca | sed 's/^[0-9]*://; s/\..*//'
+}
+
 # in_order FIRST THEN: the last step heard FIRST, and THEN only after it.
 in_order() {
   local before after
@@ -367,7 +372,7 @@ dialogs_by_ear() {
     "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
   # Orca 43 says the last move and then the dialog; Orca 48 says the dialog
   # first and the move after it. Both are said.
-  if [ "$(orca --version | sed -n 's/^orca \([0-9]*\).*/\1/p')" -lt 48 ]; then
+  if [ "$(orca_major)" -lt 48 ]; then
     in_order "Ход 100 на " "Победа!!!"
   else
     also_said "Ход 100 на "
@@ -411,11 +416,11 @@ tap_menus() {
 menu_keys_by_ear() {
   start_all
   local taps=${KT_MENU_TAPS:-5} key when try keys=(alt F10)
-  if [ "$(orca --version | sed -n 's/^orca \([0-9]*\).*/\1/p')" -ge 51 ]; then
+  if [ "$(orca_major)" -ge 51 ]; then
     # Not met yet: with Orca 51 and Qt 6.11 (Debian testing) F10 leaves the
     # menus closed, and the Right after it moves on the board. Said on every
     # run, until it is.
-    echo "KNOWN FAULT: with $(orca --version) F10 does not open the menus" >&2
+    echo "KNOWN FAULT: with Orca $(orca_major) F10 does not open the menus" >&2
     keys=(alt)
   fi
   for key in "${keys[@]}"; do
