@@ -25,6 +25,11 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/kt-app.XXXXXX")
 mkdir -m 0700 "$work/runtime" "$work/tmp"
 export XDG_RUNTIME_DIR="$work/runtime" TMPDIR="$work/tmp"
+# What the session bus starts on demand (the accessibility bus a window
+# manager asks for, a desktop's settings) makes its sockets here too: with the
+# runner's directory, side-by-side tests would share one accessibility bus
+# socket, and the first to end would take it from the others.
+dbus-update-activation-environment XDG_RUNTIME_DIR TMPDIR
 # A mark in the environment of every game this test starts, to find them all.
 mark="KT_APP_TEST=$$-$RANDOM"
 started=()
