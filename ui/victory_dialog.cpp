@@ -9,6 +9,7 @@
 #include "dialog_labels.h"
 #include "fonts.h"
 #include "graphical_button.h"
+#include "launcher_link.h"
 #include "twips.h"
 
 namespace ui {
@@ -22,6 +23,9 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     QPixmap nothing(16, 16);
     nothing.fill(Qt::transparent);
     setWindowIcon(QIcon(nothing));
+    // KWin would draw the launcher's icon over it, had the window the
+    // launcher's name.
+    unlinkFromLauncher(this);
     setFont(dialogFont());
 
     QLabel* message = dialogLabel(QStringLiteral("message"),

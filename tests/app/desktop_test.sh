@@ -303,19 +303,16 @@ x11_windows() {
     fail "the title bar could not be read: $icon"
   case $icon in
     plain*) ;;
-    icon*)
-      local kwin
-      kwin=$(dpkg-query -W -f='${Version}' kwin-x11 2>/dev/null | sed 's/^[0-9]*://')
-      if [ "$1" = kwin_x11 ] && [ "${kwin%%.*}" -ge 6 ]; then
-        # Not met yet: KWin 6 draws the launcher's icon over the dialog's
-        # see-through one. Said on every run, until it is.
-        echo "KNOWN FAULT: under KWin $kwin the victory dialog's title bar shows an icon: $icon" >&2
-      else
-        note "the victory dialog's title bar shows an icon: $icon"
-      fi
-      ;;
+    icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
     *) fail "the title bar could not be read: $icon" ;;
   esac
+  # KWin draws the launcher's icon over the window's own when the window
+  # names its launcher, as newer toolkits write on every window.
+  local property
+  for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
+    xprop -id "$victory" "$property" | grep -qE 'not found|no such atom' ||
+      note "the victory dialog names its launcher: $(xprop -id "$victory" "$property")"
+  done
   no_faults
 }
 kwin_x11_windows() { x11_windows kwin_x11; }
