@@ -23,8 +23,8 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     QPixmap nothing(16, 16);
     nothing.fill(Qt::transparent);
     setWindowIcon(QIcon(nothing));
-    // KWin would draw the launcher's icon over it, had the window the
-    // launcher's name.
+    // KWin would draw the launcher's icon over it, could it find the
+    // launcher from the window.
     unlinkFromLauncher(this);
     setFont(dialogFont());
 

@@ -307,12 +307,16 @@ x11_windows() {
     *) fail "the title bar could not be read: $icon" ;;
   esac
   # KWin draws the launcher's icon over the window's own when the window
-  # names its launcher, as newer toolkits write on every window.
-  local property
+  # names its launcher, as newer toolkits write on every window, or else when
+  # its WM_CLASS instance is the launcher's StartupWMClass.
+  local property instance
   for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
     xprop -id "$victory" "$property" | grep -qE 'not found|no such atom' ||
       note "the victory dialog names its launcher: $(xprop -id "$victory" "$property")"
   done
+  instance=$(xprop -id "$victory" WM_CLASS | sed -n 's/.*= *"\([^"]*\)".*/\1/p')
+  [ "${instance,,}" != "${wanted,,}" ] ||
+    note "the victory dialog's WM_CLASS instance '$instance' finds the launcher"
   no_faults
 }
 kwin_x11_windows() { x11_windows kwin_x11; }
