@@ -35,11 +35,11 @@ int openRuntimeDirectory(std::string& path, std::string& why) {
     return fd;
 }
 
-// For a session without a runtime directory (su, sudo -u, a bare X login): a
-// directory of the user's own in the temporary directory, made private, as
-// tmux keeps its sockets. One that is not a real directory, not the user's or
-// open to others is never used, so another user cannot plant a link or hold
-// the lock for this one.
+// The place every session of the user has, with a runtime directory or
+// without (su, sudo -u, a bare X login): a directory of the user's own in the
+// temporary directory, made private, as tmux keeps its sockets. One that is not a real directory,
+// not the user's or open to others is never used, so another user cannot plant a link or hold the
+// lock for this one.
 int openPrivateDirectory(std::string& path, std::string& why) {
     const char* temporary = std::getenv("TMPDIR");
     const std::string base = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
@@ -66,12 +66,19 @@ int openPrivateDirectory(std::string& path, std::string& why) {
 }  // namespace
 
 SingleInstance::~SingleInstance() {
-    ::close(lockFd_);  // and the lock goes with it; nothing when none was taken (-1)
+    release();
+}
+
+void SingleInstance::release() {
+    for (const int fd : lockFds_) {
+        ::close(fd);  // and the lock goes with it
+    }
+    lockFds_.clear();
 }
 
 bool SingleInstance::claim() {
     std::string why;
-    const Outcome outcome = lockInFirstUsablePlace(why);
+    const Outcome outcome = lockInEveryUsablePlace(why);
     if (outcome == Outcome::Unusable) {
         std::fprintf(
             stderr, "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
@@ -83,10 +90,12 @@ bool SingleInstance::claim() {
 bool SingleInstance::anotherGameRuns() {
     SingleInstance probe;
     std::string why;
-    return probe.lockInFirstUsablePlace(why) == Outcome::HeldByAnother;
+    return probe.lockInEveryUsablePlace(why) == Outcome::HeldByAnother;
 }
 
-SingleInstance::Outcome SingleInstance::lockInFirstUsablePlace(std::string& why) {
+// Both places, so that a game with a runtime directory and one without see
+// each other; one of them is enough to hold it.
+SingleInstance::Outcome SingleInstance::lockInEveryUsablePlace(std::string& why) {
     for (int (*place)(std::string&, std::string&) : {openRuntimeDirectory, openPrivateDirectory}) {
         std::string path;
         std::string whyNot;
@@ -96,12 +105,15 @@ SingleInstance::Outcome SingleInstance::lockInFirstUsablePlace(std::string& why)
         if (directory >= 0) {
             ::close(directory);
         }
-        if (outcome != Outcome::Unusable) {
+        if (outcome == Outcome::HeldByAnother) {
+            release();
             return outcome;
         }
-        why += (why.empty() ? "" : "; ") + whyNot;
+        if (outcome == Outcome::Unusable) {
+            why += (why.empty() ? "" : "; ") + whyNot;
+        }
     }
-    return Outcome::Unusable;
+    return lockFds_.empty() ? Outcome::Unusable : Outcome::Claimed;
 }
 
 SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path,
@@ -120,7 +132,7 @@ SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string&
         why = systemReason(path, error);
         return Outcome::Unusable;
     }
-    lockFd_ = fd;
+    lockFds_.push_back(fd);
     // Who holds it, for a person looking into the directory.
     const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
     if (::ftruncate(fd, 0) == 0) {

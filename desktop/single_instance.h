@@ -1,14 +1,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace desktop {
 
 // One running game per user: the kernel's lock on a file in the user's own
-// runtime directory, or, in a session without one, in a private directory of
-// the user's in the temporary directory; another user can trip neither. The
-// lock goes with the process however it ends, so a killed game blocks no later
-// start; the file, never removed, is the same for every game.
+// runtime directory and on one in a private directory of the user's in the
+// temporary directory, the one place a session without a runtime directory
+// (su, sudo -u, a bare X login) shares with the desktop's; another user can
+// trip neither. The lock goes with the process however it ends, so a killed
+// game blocks no later start; the files, never removed, are the same for
+// every game.
 class SingleInstance {
   public:
     SingleInstance() = default;
@@ -16,8 +19,8 @@ class SingleInstance {
     SingleInstance& operator=(const SingleInstance&) = delete;
     ~SingleInstance();
 
-    // False when another game of this user holds the lock. A lock that cannot
-    // be taken (no usable runtime directory, say) is said in one line.
+    // False when another game of this user holds the lock in either place.
+    // A lock that can be taken in neither is said in one line.
     bool claim();
 
     // Whether another game of this user holds the lock at this moment; the
@@ -27,10 +30,11 @@ class SingleInstance {
 
   private:
     enum class Outcome { Claimed, HeldByAnother, Unusable };
-    Outcome lockInFirstUsablePlace(std::string& why);
+    Outcome lockInEveryUsablePlace(std::string& why);
     Outcome lockIn(int directory, const std::string& path, std::string& why);
+    void release();
 
-    int lockFd_ = -1;
+    std::vector<int> lockFds_;
 };
 
 }  // namespace desktop

@@ -48,17 +48,39 @@ second_start_refused() {
   poll 5 ended first || fail "the first game does not end"
   rm "$work"/first.* "$work"/second.*
   refused_second_start -u XDG_RUNTIME_DIR
+  # A game from the desktop and one from a session without a runtime
+  # directory, in either order.
+  local session
+  for session in "-- -u XDG_RUNTIME_DIR" "-u XDG_RUNTIME_DIR -- XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR"; do
+    kill -9 "$first"
+    poll 5 ended first || fail "the first game does not end"
+    rm "$work"/first.* "$work"/second.*
+    # shellcheck disable=SC2086 # a list of env arguments
+    refused_second_start $session
+  done
 }
 
-# refused_second_start [ENV-ARGUMENT...]: two games with the same
-# environment, the second refused.
+# refused_second_start [ENV-ARGUMENT...] [-- SECOND-ENV-ARGUMENT...]: two
+# games, the second refused; the second with the first's environment unless
+# its own follows "--".
 refused_second_start() {
   local board before box w h in=${*:+ (with $*)}
-  start_game first "$@"
+  local -a first_env=() second_env=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    first_env+=("$1")
+    shift
+  done
+  if [ $# -gt 0 ]; then
+    shift
+    second_env=("$@")
+  else
+    second_env=("${first_env[@]}")
+  fi
+  start_game first "${first_env[@]}"
   board=$(expect_board "$first")
   before=$(geometry "$board")
 
-  start_game second "$@"
+  start_game second "${second_env[@]}"
   box=$(window_of "$second") || fail "the second start$in shows no window$(stderr_note "$second")"
   read -r _ _ w h < <(geometry "$box")
   [ "$w" -lt 400 ] && [ "$h" -lt 300 ] || fail "the second start$in shows a ${w}x$h window"

@@ -102,6 +102,42 @@ class SingleInstanceTest : public QObject {
         qputenv("XDG_RUNTIME_DIR", kept);
     }
 
+    // A game started from the desktop and one started where the session names
+    // no runtime directory (su, sudo -u), in either order: the later one is
+    // refused, and once the first ends a game of the other session holds it
+    // against the first's.
+    void aSessionWithoutARuntimeDirectorySeesTheDesktopsGame_data() {
+        QTest::addColumn<bool>("firstHasRuntimeDirectory");
+        QTest::newRow("the desktop's first") << true;
+        QTest::newRow("the su session's first") << false;
+    }
+
+    void aSessionWithoutARuntimeDirectorySeesTheDesktopsGame() {
+        QFETCH(bool, firstHasRuntimeDirectory);
+        const QByteArray desktops = qgetenv("XDG_RUNTIME_DIR");
+        const auto inSession = [&](bool hasRuntimeDirectory) {
+            withRuntimeDirectory(hasRuntimeDirectory ? desktops : QByteArray());
+        };
+        inSession(firstHasRuntimeDirectory);
+        auto first = std::make_unique<desktop::SingleInstance>();
+        QVERIFY(first->claim());
+        inSession(!firstHasRuntimeDirectory);
+        const bool secondSeesIt = desktop::SingleInstance::anotherGameRuns();
+        desktop::SingleInstance second;
+        const bool secondClaims = second.claim();
+        first.reset();
+        desktop::SingleInstance third;
+        const bool thirdClaims = third.claim();
+        inSession(firstHasRuntimeDirectory);
+        desktop::SingleInstance fourth;
+        const bool fourthClaims = fourth.claim();
+        qputenv("XDG_RUNTIME_DIR", desktops);
+        QVERIFY(secondSeesIt);
+        QVERIFY(!secondClaims);
+        QVERIFY(thirdClaims);
+        QVERIFY(!fourthClaims);
+    }
+
     // A private directory that is not one (a link planted by someone, a
     // directory open to others, a file): never used, nothing made through it;
     // the game runs without a lock and says why in one line.
