@@ -384,30 +384,41 @@ readable() {
 }
 
 # scheme_colour WHAT WANTED RED GREEN BLUE: the colour shown is the
-# scheme's ("r,g,b").
+# scheme's ("r,g,b"), or a light one ("light": no channel below 200).
 scheme_colour() {
   echo "$1: $3,$4,$5"
-  [ "$3,$4,$5" = "$2" ] || note "$1 does not follow the scheme: it shows $3,$4,$5, not $2"
+  if [ "$2" = light ]; then
+    [ "$3" -ge 200 ] && [ "$4" -ge 200 ] && [ "$5" -ge 200 ] ||
+      note "$1 does not follow the scheme: it shows $3,$4,$5, not a light colour"
+  else
+    [ "$3,$4,$5" = "$2" ] || note "$1 does not follow the scheme: it shows $3,$4,$5, not $2"
+  fi
 }
 
 # Under a dark colour scheme, through Qt's GTK platform theme (GNOME's
 # Adwaita-dark) or through its KDE one (Plasma's Breeze Dark): the captions of
-# Сброс and of the victory dialog's OK read, and the squares' back colour,
-# a colour of the desktop's scheme, is the dark scheme's.
+# Сброс and of the victory dialog's OK read, and the board's frame and the
+# squares' back colour, colours of the desktop's scheme, are the dark
+# scheme's.
 dark_scheme() {
   start_xvfb
   start_accessibility_bus
+  local window_text
   case $1 in
     adwaita)
       local plugins
       plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
       [ -e "$plugins/platformthemes/libqgtk3.so" ] ||
         fail "Qt's GTK platform theme is not installed (Debian package qt6-gtk-platformtheme)"
-      export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=GNOME ;;
+      export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=GNOME
+      # Adwaita-dark's text, as each Qt's GTK theme takes it (240,240,240
+      # through Qt 6.4's): a light grey, where the light scheme's is black.
+      window_text=light ;;
     breeze)
       breeze_dark_kdeglobals
       export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
-      export KDE_SESSION_VERSION=5 ;;
+      export KDE_SESSION_VERSION=5
+      window_text=252,252,252 ;;
   esac
   start_reachable_game
   local board victory top
@@ -418,6 +429,11 @@ dark_scheme() {
   local ratio r g b
   read -r ratio _ < <(caption_contrast "$board" 344 $((top + 400)) 81 25)
   readable "Сброс" "$ratio"
+  # The board's frame is drawn in the scheme's window text colour: light
+  # under a dark scheme, which shows the scheme reached the game at all. Its
+  # strip above the squares lies at 104,16 to 457,40 of the client area.
+  read -r _ r g b < <(caption_contrast "$board" 140 $((top + 18)) 40 20)
+  scheme_colour "the board's frame" "$window_text" "$r" "$g" "$b"
   if [ "$1" = breeze ]; then
     # The plain board shows the squares' back colour, the tooltips' of the
     # scheme; the top-right square stands at 408,40, 33 x 33. (Qt's GTK
