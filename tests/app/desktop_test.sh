@@ -231,7 +231,16 @@ kwin_wayland_icons() {
   install_game
   start_accessibility_bus
   start_kwin_wayland
+  # KWin 6.7's scripts see no window's icon (below): there the icon is read
+  # where the game hands it over, in its Wayland requests.
+  local kwin_version icon_by_requests=
+  kwin_version=$(dpkg-query -W -f='${Version}' kwin-wayland | sed 's/^[0-9]*://')
+  if dpkg --compare-versions "$kwin_version" ge 6.7; then
+    icon_by_requests=1
+    export WAYLAND_DEBUG=client
+  fi
   start_reachable_game
+  unset WAYLAND_DEBUG
   local icon sizes size line
   icon=$(sed -n 's/^Icon=//p' "$launcher")
   sizes=$(find "$work/stage/share/icons/hicolor" -path "*/apps/$icon.png" |
@@ -242,16 +251,14 @@ kwin_wayland_icons() {
   mapfile -t lines < <(kwin_icons)
   [ "${#lines[@]}" -eq 2 ] || fail "KWin shows ${#lines[@]} windows of the game: ${lines[*]}"
   local title missing
+  if [ -n "$icon_by_requests" ]; then
+    icon_requests "$icon" "${#lines[@]}"
+    no_faults
+    return
+  fi
   for line in "${lines[@]}"; do
     title=${line%%|*}
     title=${title:-the main window}
-    if [[ $line == *"|QIcon()" ]] && dpkg --compare-versions \
-      "$(dpkg-query -W -f='${Version}' kwin-wayland | sed 's/^[0-9]*://')" ge 6.7; then
-      # Not understood yet: KWin 6.7 (Debian testing) reports no icon at all
-      # for the game's windows here. Said on every run, until it is.
-      echo "KNOWN FAULT: KWin $(dpkg-query -W -f='${Version}' kwin-wayland) shows '$title' with no icon" >&2
-      continue
-    fi
     [[ $line == *"QIcon(\"$icon\","* ]] ||
       note "KWin shows '$title' with an icon that is not the launcher's $icon: ${line#*|}"
     missing=
@@ -261,6 +268,21 @@ kwin_wayland_icons() {
     [ -z "$missing" ] || note "KWin's icon of '$title' lacks the installed sizes$missing"
   done
   no_faults
+}
+
+# icon_requests NAME WINDOWS: each of the game's WINDOWS was given, through
+# the toplevel-icon protocol, an icon named NAME and its pixels. KWin 6.7
+# makes a window's icon of these (the themed icon of that name, else the
+# pixels: its xdg_toplevel_icon_v1 server), but its scripts print every
+# window's icon as "QIcon()", a bare Qt window's too, so they cannot tell.
+icon_requests() {
+  local named pixels given
+  named=$(grep -c "xdg_toplevel_icon_v1#[0-9]*\.set_name(\"$1\")" "$work/game.err")
+  pixels=$(grep -c 'xdg_toplevel_icon_v1#[0-9]*\.add_buffer(' "$work/game.err")
+  given=$(grep -c 'xdg_toplevel_icon_manager_v1#[0-9]*\.set_icon(xdg_toplevel#' "$work/game.err")
+  echo "icons named $1: $named, their pixels: $pixels, given to windows: $given"
+  [ "$named" -ge "$2" ] && [ "$given" -ge "$2" ] && [ "$pixels" -ge "$named" ] ||
+    note "the game's $2 windows were not each given the icon $1 ($named named, $pixels pixels, $given given)"
 }
 
 # note FAULT: noted, and the case goes on.
