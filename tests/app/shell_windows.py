@@ -158,6 +158,8 @@ def check_refusal(title):
         faults.append("is a %s window" % w["type"])
     if w["minimise"] or w["maximise"]:
         faults.append("can be minimised (%s) or maximised (%s)" % (w["minimise"], w["maximise"]))
+    if not w["close"]:
+        faults.append("has no close box")
     try:
         the_launchers(w)
     except Fault as fault:
