@@ -98,6 +98,8 @@ start_reachable_game() {
 
 # GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
 # in a session as a player's: its own system bus, settings in memory.
+# start_gnome_shell [WIDTHxHEIGHT]: on a virtual monitor of that size
+# (1280x1024 unless given).
 start_gnome_shell() {
   the_desktop gnome-shell gnome-shell
   start_system_bus
@@ -110,7 +112,7 @@ start_gnome_shell() {
   # A shell that runs only on Wayland (GNOME 49) no longer takes --wayland.
   local only_wayland=--wayland
   gnome-shell --help 2>&1 | grep -q -- '--wayland ' || only_wayland=
-  env "$mark" gnome-shell --headless $only_wayland --virtual-monitor 1280x1024 --unsafe-mode \
+  env "$mark" gnome-shell --headless $only_wayland --virtual-monitor "${1:-1280x1024}" --unsafe-mode \
     --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
   helpers+=($!)
   shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
@@ -174,6 +176,42 @@ gnome_screenshot() {
   no_faults
   shell_windows screenshot "${KT_SCREENSHOT:?}" >/dev/null ||
     fail "no screenshot: $(cat "$work/shell.log" | tail -n 5)"
+}
+
+# At twice the scale (a 2560 x 2048 screen at 2×, with GNOME's settings
+# daemon telling X11 programs the scale, as the session runs it) the board's
+# window is drawn with twice its pixels, as sharp as at 1×, not scaled up by
+# the shell: on Xwayland its X window is twice its size; on Wayland its
+# buffers are (the toolkit's Wayland requests say).
+gnome_wayland_at_twice_the_scale() {
+  install_game
+  start_gnome_shell 2560x2048
+  shell_windows scale 2 || fail "the screen's scale cannot be set"
+  env "$mark" /usr/libexec/gsd-xsettings >"$work/xsettings.log" 2>&1 &
+  helpers+=($!)
+  poll 20 x_told_the_scale 2 || fail "GNOME's settings daemon did not tell X11 programs the scale"
+  export WAYLAND_DEBUG=client
+  start_reachable_game
+  unset WAYLAND_DEBUG
+  shell_check main
+  local width board
+  if grep -q 'wl_display#' "$work/game.err"; then
+    width=$(sed -n 's/.*wl_shm_pool#[0-9]*\.create_buffer(new id wl_buffer#[0-9]*, [0-9]*, \([0-9]*\), .*/\1/p' \
+      "$work/game.err" | sort -n | tail -n1)
+    echo "on Wayland: the widest buffer ${width:-none}"
+  else
+    board=$(window_of "$game") || fail "the game shows no window"
+    read -r _ _ width _ < <(geometry "$board")
+    echo "on Xwayland: the board's window $width wide"
+  fi
+  [ "${width:-0}" -ge 1080 ] ||
+    note "at twice the scale the board's window is drawn ${width:-0} pixels wide, not 1080: the shell scales it up, or shows it at half its size"
+  no_faults
+}
+
+# x_told_the_scale FACTOR: X11 programs are told FACTOR times 96 dots an inch.
+x_told_the_scale() {
+  [[ $(xprop -root RESOURCE_MANAGER 2>/dev/null) == *"Xft.dpi:\\t$((96 * $1))\\n"* ]]
 }
 
 # KWin on Wayland, with Xwayland, on a virtual 1280 x 1024 screen, in a

@@ -11,6 +11,7 @@ Usage: shell_windows.py CHECK [ARG...]   (run by desktop_test.sh)
   dialog TITLE screen|owner    a dialog of the main window, placed so
   refusal TITLE                the second start's message box, alone
   close TITLE                  asks the window to close, as its close box does
+  scale FACTOR                 sets the screen's scale, as its settings do
 
 Each check prints what it saw and ends with status 0, or prints the fault and
 ends with status 1. Every wait has a deadline."""
@@ -210,6 +211,33 @@ def take_screenshot(path):
     print(written)
 
 
+def set_scale(factor):
+    """The one monitor at FACTOR times its logical size, as the display
+    settings set it (for this session only)."""
+    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+    def display_config(method, arguments, reply_type):
+        return bus.call_sync("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                             "org.gnome.Mutter.DisplayConfig", method, arguments,
+                             GLib.VariantType(reply_type) if reply_type else None,
+                             Gio.DBusCallFlags.NONE, 10000, None).unpack()
+
+    serial, monitors, _, _ = display_config("GetCurrentState", None,
+                                            "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")
+    (connector, _, _, _), modes, _ = monitors[0]
+    mode, scales = next((m[0], m[5]) for m in modes if m[6].get("is-current"))
+    factor = float(factor)
+    if factor not in scales:
+        raise Fault("the monitor takes the scales %s, not %s" % (scales, factor))
+    display_config("ApplyMonitorsConfig",
+                   GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
+                                (serial, 1, [(0, 0, factor, 0, True, [(connector, mode, {})])], {})),
+                   None)
+    wait_for("the scale %s" % factor, lambda: json.loads(shell_eval(
+        "global.display.get_monitor_scale(0)")) == factor)
+    print("the screen at %s times" % factor)
+
+
 def main():
     checks = {
         "screenshot": take_screenshot,
@@ -219,6 +247,7 @@ def main():
         "dialog": check_dialog,
         "refusal": check_refusal,
         "close": check_close,
+        "scale": set_scale,
     }
     try:
         checks[sys.argv[1]](*sys.argv[2:])
