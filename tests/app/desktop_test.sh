@@ -239,24 +239,25 @@ start_kwin_wayland() {
   poll 30 bus_named org.kde.KWin || fail "KWin is not on the bus: $(tail -n 20 "$work/kwin.log")"
 }
 
+# kwin_script NAME BODY: BODY run by KWin with "windows" its window list.
+kwin_script() {
+  printf 'const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n%s\n' \
+    "$2" >"$work/$1.js"
+  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript string:"$work/$1.js" string:"$1" >/dev/null &&
+    dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+      org.kde.kwin.Scripting.start >/dev/null || fail "KWin does not run scripts"
+}
+
 # kwin_icons: a line "title|icon" for each window of the game, the icon as
 # KWin shows it (the name it was looked up by, the sizes it has), written by
 # a script that KWin runs.
 kwin_icons() {
   local round=$((++kwin_rounds))
-  cat >"$work/icons-$round.js" <<SCRIPT
-const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();
-for (const w of windows) {
-  if (w.pid === $game) print("ICONS-$round " + w.caption + "|" + String(w.icon));
+  kwin_script "icons-$round" "for (const w of windows) {
+  if (w.pid === $game) print('ICONS-$round ' + w.caption + '|' + String(w.icon));
 }
-print("ICONS-$round done");
-SCRIPT
-  if ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$work/icons-$round.js" string:"icons-$round" \
-    >/dev/null || ! dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.start >/dev/null; then
-    fail "KWin does not run scripts"
-  fi
+print('ICONS-$round done');"
   poll 20 grep -q "ICONS-$round done" "$work/kwin.log" || fail "KWin's script did not report"
   sed -n "s/.*ICONS-$round \(.*|.*\)/\1/p" "$work/kwin.log"
 }
@@ -264,7 +265,8 @@ kwin_rounds=0
 
 # Under KWin on Wayland the game's windows show the game's own icon, the one
 # its launcher names and the package installs, not one of the icon theme's
-# of a similar name.
+# of a similar name; where the toolkit hands KWin each window's icon (KWin
+# 6.7 with Qt 6.11), the victory dialog shows none.
 kwin_wayland_icons() {
   install_game
   start_accessibility_bus
@@ -290,7 +292,7 @@ kwin_wayland_icons() {
   [ "${#lines[@]}" -eq 2 ] || fail "KWin shows ${#lines[@]} windows of the game: ${lines[*]}"
   local title missing
   if [ -n "$icon_by_requests" ]; then
-    icon_requests "$icon" "${#lines[@]}"
+    icons_by_requests "$icon"
     no_faults
     return
   fi
@@ -308,19 +310,62 @@ kwin_wayland_icons() {
   no_faults
 }
 
-# icon_requests NAME WINDOWS: each of the game's WINDOWS was given, through
-# the toplevel-icon protocol, an icon named NAME and its pixels. KWin 6.7
-# makes a window's icon of these (the themed icon of that name, else the
-# pixels: its xdg_toplevel_icon_v1 server), but its scripts print every
+# icons_by_requests NAME: the main window and About were each handed,
+# through the toplevel-icon protocol, an icon named NAME with its pixels, and
+# the victory dialog, once the tour is won, its see-through pixels alone.
+# KWin 6.7 makes a window's icon of these (the themed icon of that name, else
+# the pixels: its xdg_toplevel_icon_v1 server), but its scripts print every
 # window's icon as "QIcon()", a bare Qt window's too, so they cannot tell.
-icon_requests() {
-  local named pixels given
-  named=$(grep -c "xdg_toplevel_icon_v1#[0-9]*\.set_name(\"$1\")" "$work/game.err")
-  pixels=$(grep -c 'xdg_toplevel_icon_v1#[0-9]*\.add_buffer(' "$work/game.err")
-  given=$(grep -c 'xdg_toplevel_icon_manager_v1#[0-9]*\.set_icon(xdg_toplevel#' "$work/game.err")
-  echo "icons named $1: $named, their pixels: $pixels, given to windows: $given"
-  [ "$named" -ge "$2" ] && [ "$given" -ge "$2" ] && [ "$pixels" -ge "$named" ] ||
-    note "the game's $2 windows were not each given the icon $1 ($named named, $pixels pixels, $given given)"
+icons_by_requests() {
+  kwin_script close "for (const w of windows) if (w.pid === $game && w.caption === 'О программе') w.closeWindow();"
+  poll 10 about_closed || fail "About does not close"
+  screen_reader tour_to 100
+  poll 20 grep -q 'set_title("Победа!!!")' "$work/game.err" || fail "no victory dialog"
+  sleep 0.5  # for its icon to be handed over
+  local given title name
+  given=$(handed_icons)
+  echo "$given"
+  for title in " " "О программе" "Победа!!!"; do
+    name=$1
+    [ "$title" != "Победа!!!" ] || name=
+    awk -F'|' -v t="$title" -v n="$name" '$1 == t && $2 == n && $3 > 0 { found = 1 }
+      END { exit !found }' <<<"$given" ||
+      note "'$title' was not handed an icon named '$name' with its pixels: $(grep "^$title|" <<<"$given")"
+  done
+}
+
+# about_closed: KWin shows no About of the game's (kwin_icons run in this
+# shell, so that each round is a script of its own).
+about_closed() {
+  kwin_icons >"$work/windows"
+  ! grep -q '^О программе|' "$work/windows"
+}
+
+# handed_icons: a line "title|name|pixels" for each icon the game handed a
+# window, read from its Wayland requests (WAYLAND_DEBUG): the window's title,
+# the icon's name (empty without one) and how many pictures it holds. The
+# protocol's object numbers are used again once freed, so each is followed
+# from its latest making.
+handed_icons() {
+  awk '
+    match($0, /xdg_toplevel#[0-9]+\.set_title\(".*"\)/) {
+      call = substr($0, RSTART, RLENGTH); split(call, part, "\\.set_title\\(\"")
+      title[part[1]] = substr(part[2], 1, length(part[2]) - 2)
+    }
+    match($0, /create_icon\(new id xdg_toplevel_icon_v1#[0-9]+\)/) {
+      id = substr($0, RSTART + 14, RLENGTH - 15); name[id] = ""; pixels[id] = 0
+    }
+    match($0, /xdg_toplevel_icon_v1#[0-9]+\.set_name\(".*"\)/) {
+      call = substr($0, RSTART, RLENGTH); split(call, part, "\\.set_name\\(\"")
+      name[part[1]] = substr(part[2], 1, length(part[2]) - 2)
+    }
+    match($0, /xdg_toplevel_icon_v1#[0-9]+\.add_buffer\(/) {
+      id = substr($0, RSTART, RLENGTH - 12); pixels[id]++
+    }
+    match($0, /set_icon\(xdg_toplevel#[0-9]+, xdg_toplevel_icon_v1#[0-9]+\)/) {
+      call = substr($0, RSTART + 9, RLENGTH - 10); split(call, part, ", ")
+      print title[part[1]] "|" name[part[2]] "|" pixels[part[2]]
+    }' "$work/game.err"
 }
 
 # note FAULT: noted, and the case goes on.
