@@ -2,11 +2,17 @@
 
 #include <QMessageBox>
 
+#include "picture_library.h"
+
 namespace ui {
 
 void showAlreadyRunning() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ход конём"),
                     QStringLiteral("Проект уже запущен!"), QMessageBox::Ok);
+    // Its own icon, as every window of the game has: without one, a window
+    // manager on X11 looks one up by the window's class, and KWin's lookup by
+    // the parts of "knights-tour" finds another program's.
+    box.setWindowIcon(programIcon());
     box.exec();
 }
 

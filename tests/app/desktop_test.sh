@@ -377,8 +377,8 @@ window_class() {
 }
 
 # On X11 under a window manager: the main window's frame centred on the
-# screen, its class naming the launcher, and the victory dialog without an
-# icon.
+# screen, its class naming the launcher, the box that refuses a second start
+# with the game's icon, and the victory dialog without an icon.
 x11_windows() {
   install_game
   start_xvfb
@@ -393,6 +393,7 @@ x11_windows() {
   wanted=$(sed -n 's/^StartupWMClass=//p' "$launcher")
   [ "$class" = "${wanted:-$launcher_id}" ] ||
     note "the window's class '$class' names no launcher: $launcher_id.desktop wants '${wanted:-$launcher_id}'"
+  refusal_carries_the_games_icon "$board"
 
   screen_reader tour_to 100
   poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
@@ -425,6 +426,20 @@ x11_windows() {
   no_faults
 }
 kwin_x11_windows() { x11_windows kwin_x11; }
+
+# refusal_carries_the_games_icon BOARD: the box that refuses a second start
+# has the icon the board's window has; a window without one is given one by
+# the window manager, by its class (KWin's lookup by the parts of the name
+# finds another program's).
+refusal_carries_the_games_icon() {
+  local box
+  start_game second
+  box=$(window_of "$second") || fail "the second start shows no window$(stderr_note "$second")"
+  [ "$(xprop -id "$box" _NET_WM_ICON)" = "$(xprop -id "$1" _NET_WM_ICON)" ] ||
+    note "the refusal's icon is not the game's: $(xprop -id "$box" _NET_WM_ICON | cut -c1-80)"
+  xdotool windowfocus --sync "$box" key Return
+  poll 20 ended second || fail "the second start does not end after OK"
+}
 xfwm4_windows() { x11_windows xfwm4; }
 openbox_windows() { x11_windows openbox; }
 
