@@ -120,6 +120,10 @@ start_gnome_shell() {
   xwayland=$(shell_windows display) || fail "GNOME Shell offers no X display"
   { read -r DISPLAY && read -r XAUTHORITY; } <<<"$xwayland"
   export DISPLAY XAUTHORITY
+  # What the session bus starts on demand (the desktop portal, which gives
+  # the toolkit's own title bars GNOME's button layout) reaches the shell.
+  dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
+    XDG_SESSION_TYPE GSETTINGS_BACKEND
 }
 
 # shell_check CHECK [ARG...]: a check of shell_windows.py; its fault is
@@ -149,15 +153,19 @@ gnome_wayland_windows() {
 
   screen_reader opens "Правила" "Правила игры."
   shell_check dialog "Правила игры." owner
+  shell_check close_box "Правила игры."
   shell_check close "Правила игры."
   screen_reader opens "О программе" "О программе"
   shell_check dialog "О программе" screen
+  shell_check close_box "О программе"
   shell_check close "О программе"
   screen_reader tour_to 100
   shell_check dialog "Победа!!!" screen
+  shell_check close_box "Победа!!!"
 
   start_game second
   shell_check refusal "Ход конём"
+  shell_check close_box "Ход конём"
   running "$game" || fail "the first game ended: $(cat "$work/game.err")"
   no_faults
 }

@@ -52,6 +52,11 @@ cleanup() {
   # Ended gently, the X server removes its socket.
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
+  # The desktop portal that a desktop's session bus starts mounts its
+  # document store in the runtime directory.
+  if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
+    fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -11,15 +11,18 @@ Usage: shell_windows.py CHECK [ARG...]   (run by desktop_test.sh)
   dialog TITLE screen|owner    a dialog of the main window, placed so
   refusal TITLE                the second start's message box, alone
   close TITLE                  asks the window to close, as its close box does
+  close_box TITLE              the window's title bar shows its close box
   scale FACTOR                 sets the screen's scale, as its settings do
 
 Each check prints what it saw and ends with status 0, or prints the fault and
 ends with status 1. Every wait has a deadline."""
 
 import json
+import os
 import sys
 import time
 
+import gi
 from gi.repository import Gio, GLib
 
 LAUNCHER = "org.example.knightstour.desktop"
@@ -192,10 +195,10 @@ def check_display():
         print(json.loads(shell_eval("GLib.getenv('%s')" % name)))
 
 
-def take_screenshot(path):
+def screenshot(path):
     """The whole screen as the shell draws it, into the PNG file at PATH: the
     desktop as a player has it, out of the overview the shell starts in and
-    without its banners."""
+    without its banners. Gives the file written."""
     shell_eval("Main.messageTray.bannerBlocked = true; Main.overview.hide(); true")
     wait_for("the overview to close",
              lambda: json.loads(shell_eval("!Main.overview.visible && !Main.overview.animationInProgress")))
@@ -208,7 +211,35 @@ def take_screenshot(path):
     ok, written = reply.unpack()
     if not ok:
         raise Fault("the shell took no screenshot into %s" % path)
-    print(written)
+    return written
+
+
+def take_screenshot(path):
+    print(screenshot(path))
+
+
+def check_close_box(title):
+    """The close box drawn at the right end of the window's title bar, by the
+    shell or by the toolkit: its dark cross on the light bar, read from the
+    screen's pixels. Being able to close (check_dialog) is not being shown to:
+    the toolkit's own title bars draw only the buttons GNOME's layout names,
+    which its desktop portal gives."""
+    gi.require_version("GdkPixbuf", "2.0")
+    from gi.repository import GdkPixbuf
+
+    w = window(title)
+    x, y, width, _ = w["frame"]
+    path = screenshot(os.path.join(os.environ.get("TMPDIR", "/tmp"), "close-box.png"))
+    picture = GdkPixbuf.Pixbuf.new_from_file(path)
+    left, top, size = x + width - 56, y + 2, 52
+    box = picture.new_subpixbuf(left, top, size, 34)
+    pixels, stride, channels = box.get_pixels(), box.get_rowstride(), box.get_n_channels()
+    dark = sum(1 for row in range(34) for col in range(size)
+               if sum(pixels[row * stride + col * channels + c] for c in range(3)) < 3 * 110)
+    if dark < 12:
+        raise Fault("%r shows no close box at the right of its title bar (%d dark pixels)"
+                    % (title, dark))
+    print("%r shows its close box (%d dark pixels)" % (title, dark))
 
 
 def set_scale(factor):
@@ -247,6 +278,7 @@ def main():
         "dialog": check_dialog,
         "refusal": check_refusal,
         "close": check_close,
+        "close_box": check_close_box,
         "scale": set_scale,
     }
     try:
