@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The register of workarounds (docs/workarounds.md) against the sources: every
-# file whose text names a Qt or an Orca version is named in it, so that a
-# maintainer taking a new release or dropping an old one finds every place that
-# depends on one; and every file it names is there.
+# file whose text names a version of Qt, Orca or a desktop (KWin, GNOME,
+# Plasma) is named in it, so that a maintainer taking a new release or
+# dropping an old one finds every place that depends on one; and every file it
+# names is there.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 register=docs/workarounds.md
@@ -13,10 +14,10 @@ failures=0
 
 while read -r file; do
   if ! grep -qF "\`$file\`" "$register"; then
-    echo "FAIL: $file names a Qt or Orca version, and $register does not name it"
+    echo "FAIL: $file names a version of Qt, Orca or a desktop, and $register does not name it"
     failures=$((failures + 1))
   fi
-done < <(grep -rlE --exclude='*.md' 'Qt 6\.[0-9]+|Orca [0-9]+' "${folders[@]}" CMakeLists.txt | sort)
+done < <(grep -rlE --exclude='*.md' 'Qt \(?6\.[0-9]+|before 6\.[0-9]+|Orca [0-9]+|KWin [0-9]+|GNOME [0-9]+|Plasma [0-9]+' "${folders[@]}" CMakeLists.txt | sort)
 
 folder_pattern=$(IFS='|'; echo "${folders[*]}")
 while read -r file; do
@@ -27,4 +28,4 @@ while read -r file; do
 done < <(grep -oE "\`(${folder_pattern//./\\.})/[^\` ]+\`" "$register" | tr -d '`' | sort -u)
 
 [ "$failures" -eq 0 ] || exit 1
-echo "every file that names a Qt or Orca version is in $register, and every file it names is there"
+echo "every file that names a version of Qt, Orca or a desktop is in $register, and every file it names is there"
