@@ -1,9 +1,11 @@
 // Which window system the game asks the toolkit for: Xwayland under GNOME on
 // Wayland with a Qt that cannot make its dialogs dialogs there, and for the
-// box that refuses a second start, else the toolkit's own choice; and the arguments that carry it.
+// box that refuses a second start, else the toolkit's own choice; and the
+// arguments that carry it.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "desktop/window_system_choice.h"
@@ -31,6 +33,11 @@ std::map<std::string, std::string> gnomeWithout(const std::string& name) {
     auto environment = gnomeOnWayland;
     environment.erase(name);
     return environment;
+}
+
+// A case is shown by its name, in the test list and on failure.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
 }
 
 class WindowSystemChoice : public testing::TestWithParam<Case> {};
