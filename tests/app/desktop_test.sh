@@ -124,6 +124,11 @@ start_gnome_shell() {
   # the toolkit's own title bars GNOME's button layout) reaches the shell.
   dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
     XDG_SESSION_TYPE GSETTINGS_BACKEND
+  # ... and it is up, with GNOME's settings, as in a session the game starts in.
+  gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
+    --object-path /org/freedesktop/portal/desktop --method org.freedesktop.portal.Settings.Read \
+    org.gnome.desktop.wm.preferences button-layout >"$work/portal.log" 2>&1 ||
+    fail "GNOME's desktop portal gives no button layout (Debian package xdg-desktop-portal-gnome): $(cat "$work/portal.log")"
 }
 
 # shell_check CHECK [ARG...]: a check of shell_windows.py; its fault is

@@ -227,19 +227,27 @@ def check_close_box(title):
     gi.require_version("GdkPixbuf", "2.0")
     from gi.repository import GdkPixbuf
 
-    w = window(title)
-    x, y, width, _ = w["frame"]
-    path = screenshot(os.path.join(os.environ.get("TMPDIR", "/tmp"), "close-box.png"))
-    picture = GdkPixbuf.Pixbuf.new_from_file(path)
-    left, top, size = x + width - 56, y + 2, 52
-    box = picture.new_subpixbuf(left, top, size, 34)
-    pixels, stride, channels = box.get_pixels(), box.get_rowstride(), box.get_n_channels()
-    dark = sum(1 for row in range(34) for col in range(size)
-               if sum(pixels[row * stride + col * channels + c] for c in range(3)) < 3 * 110)
-    if dark < 12:
+    def dark_pixels():
+        x, y, width, _ = window(title)["frame"]
+        path = screenshot(os.path.join(os.environ.get("TMPDIR", "/tmp"), "close-box.png"))
+        box = GdkPixbuf.Pixbuf.new_from_file(path).new_subpixbuf(x + width - 56, y + 2, 52, 34)
+        pixels, stride, channels = box.get_pixels(), box.get_rowstride(), box.get_n_channels()
+        return sum(1 for row in range(34) for col in range(52)
+                   if sum(pixels[row * stride + col * channels + c] for c in range(3)) < 3 * 110)
+
+    seen = []
+
+    def shown():
+        seen.append(dark_pixels())
+        return seen[-1] >= 12
+
+    try:
+        # The toolkit draws its buttons once the portal has answered it.
+        wait_for("%r's close box" % title, shown, 20)
+    except Fault:
         raise Fault("%r shows no close box at the right of its title bar (%d dark pixels)"
-                    % (title, dark))
-    print("%r shows its close box (%d dark pixels)" % (title, dark))
+                    % (title, seen[-1] if seen else 0)) from None
+    print("%r shows its close box (%d dark pixels)" % (title, seen[-1]))
 
 
 def set_scale(factor):
