@@ -438,7 +438,9 @@ games_on_one_display() {
   local i
   for i in $(seq "$1"); do
     mkdir -m 0700 "$work/runtime-$i"
-    start_game "game$i" "XDG_RUNTIME_DIR=$work/runtime-$i" "${@:2}"
+    # Sessions of their own: a runtime and a temporary directory each, as
+    # the one-game lock is held in both.
+    start_game "game$i" "XDG_RUNTIME_DIR=$work/runtime-$i" "TMPDIR=$work/runtime-$i" "${@:2}"
   done
   for i in $(seq "$1"); do
     window_up "game$i" "$work/runtime-$i"
