@@ -36,10 +36,11 @@ int openRuntimeDirectory(std::string& path, std::string& why) {
 }
 
 // The place every session of the user has, with a runtime directory or
-// without (su, sudo -u, a bare X login): a directory of the user's own in the
-// temporary directory, made private, as tmux keeps its sockets. One that is not a real directory,
-// not the user's or open to others is never used, so another user cannot plant a link or hold the
-// lock for this one.
+// without (su, sudo -u, a bare X login), where they share a temporary
+// directory: a directory of the user's own there, made private, as tmux keeps
+// its sockets. One that is not a real directory, not the user's or open to
+// others is never used, so another user cannot plant a link or hold the lock
+// for this one.
 int openPrivateDirectory(std::string& path, std::string& why) {
     const char* temporary = std::getenv("TMPDIR");
     const std::string base = temporary != nullptr && *temporary != '\0' ? temporary : "/tmp";
@@ -116,12 +117,31 @@ SingleInstance::Outcome SingleInstance::lockInEveryUsablePlace(std::string& why)
     return lockFds_.empty() ? Outcome::Unusable : Outcome::Claimed;
 }
 
+bool SingleInstance::holdsAlready(int fd) const {
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0) {
+        return false;
+    }
+    for (const int held : lockFds_) {
+        struct stat status {};
+        if (::fstat(held, &status) == 0 && status.st_dev == opened.st_dev &&
+            status.st_ino == opened.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
 SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path,
                                                std::string& why) {
     const int fd = ::openat(directory, lockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         why = systemReason(path, errno);
         return Outcome::Unusable;
+    }
+    if (holdsAlready(fd)) {
+        ::close(fd);  // both places are one directory: held once is enough
+        return Outcome::Claimed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;

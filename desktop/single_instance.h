@@ -8,8 +8,8 @@ namespace desktop {
 // One running game per user: the kernel's lock on a file in the user's own
 // runtime directory and on one in a private directory of the user's in the
 // temporary directory, the one place a session without a runtime directory
-// (su, sudo -u, a bare X login) shares with the desktop's; another user can
-// trip neither. The lock goes with the process however it ends, so a killed
+// (su, sudo -u, a bare X login) shares with the desktop's where their
+// temporary directory is the same; another user can trip neither. The lock goes with the process however it ends, so a killed
 // game blocks no later start; the files, never removed, are the same for
 // every game.
 class SingleInstance {
@@ -33,6 +33,8 @@ class SingleInstance {
     Outcome lockInEveryUsablePlace(std::string& why);
     Outcome lockIn(int directory, const std::string& path, std::string& why);
     void release();
+    // Whether the open file is one whose lock this game already holds.
+    bool holdsAlready(int fd) const;
 
     std::vector<int> lockFds_;
 };

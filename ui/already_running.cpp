@@ -9,9 +9,9 @@ namespace ui {
 void showAlreadyRunning() {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Ход конём"),
                     QStringLiteral("Проект уже запущен!"), QMessageBox::Ok);
-    // Its own icon, as every window of the game has: without one, a window
-    // manager on X11 looks one up by the window's class, and KWin's lookup by
-    // the parts of "knights-tour" finds another program's.
+    // The game's icon, as its other windows but the victory's have: without
+    // one, a window manager on X11 looks one up by the window's class, and
+    // KWin's lookup by the parts of "knights-tour" finds another program's.
     box.setWindowIcon(programIcon());
     box.exec();
 }

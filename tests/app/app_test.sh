@@ -161,7 +161,7 @@ restart_after_kill() {
 }
 
 # An unusable runtime directory (none at all, as after su or sudo -u): the
-# lock is taken in a private directory in the temporary directory instead, so
+# lock is held in the private directory in the temporary directory alone, so
 # a second start is still refused, and a killed game still blocks no later
 # start. Where neither can hold it the game starts all the same, without a
 # lock. Nothing under /proc/self can be made, even by root; nor can a file in

@@ -256,17 +256,20 @@ start_kwin_wayland() {
 kwin_script() {
   printf 'const windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n%s\n' \
     "$2" >"$work/$1.js"
-  dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript string:"$work/$1.js" string:"$1" >/dev/null &&
+  local loaded
+  loaded=$(dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript string:"$work/$1.js" string:"$1") &&
+    [[ $loaded != *"int32 -1"* ]] &&
     dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-      org.kde.kwin.Scripting.start >/dev/null || fail "KWin does not run scripts"
+      org.kde.kwin.Scripting.start >/dev/null || fail "KWin does not run the script $1: $loaded"
 }
 
 # kwin_icons: a line "title|icon" for each window of the game, the icon as
 # KWin shows it (the name it was looked up by, the sizes it has), written by
 # a script that KWin runs.
 kwin_icons() {
-  local round=$((++kwin_rounds))
+  # Named by the shell too: a round counted in a subshell is lost to the next.
+  local round=$BASHPID-$((++kwin_rounds))
   kwin_script "icons-$round" "for (const w of windows) {
   if (w.pid === $game) print('ICONS-$round ' + w.caption + '|' + String(w.icon));
 }
@@ -333,8 +336,7 @@ icons_by_requests() {
   kwin_script close "for (const w of windows) if (w.pid === $game && w.caption === 'О программе') w.closeWindow();"
   poll 10 about_closed || fail "About does not close"
   screen_reader tour_to 100
-  poll 20 grep -q 'set_title("Победа!!!")' "$work/game.err" || fail "no victory dialog"
-  sleep 0.5  # for its icon to be handed over
+  poll 20 victory_handed_an_icon || fail "no victory dialog was handed an icon"
   local given title name
   given=$(handed_icons)
   echo "$given"
@@ -347,8 +349,10 @@ icons_by_requests() {
   done
 }
 
-# about_closed: KWin shows no About of the game's (kwin_icons run in this
-# shell, so that each round is a script of its own).
+# victory_handed_an_icon: the victory dialog has been shown and handed its icon.
+victory_handed_an_icon() { handed_icons | grep -q '^Победа!!!|'; }
+
+# about_closed: KWin shows no About of the game's.
 about_closed() {
   kwin_icons >"$work/windows"
   ! grep -q '^О программе|' "$work/windows"
@@ -366,7 +370,7 @@ handed_icons() {
       title[part[1]] = substr(part[2], 1, length(part[2]) - 2)
     }
     match($0, /create_icon\(new id xdg_toplevel_icon_v1#[0-9]+\)/) {
-      id = substr($0, RSTART + 14, RLENGTH - 15); name[id] = ""; pixels[id] = 0
+      id = substr($0, RSTART + 19, RLENGTH - 20); name[id] = ""; pixels[id] = 0
     }
     match($0, /xdg_toplevel_icon_v1#[0-9]+\.set_name\(".*"\)/) {
       call = substr($0, RSTART, RLENGTH); split(call, part, "\\.set_name\\(\"")
@@ -448,7 +452,10 @@ refusal_carries_the_games_icon() {
   local box
   start_game second
   box=$(window_of "$second") || fail "the second start shows no window$(stderr_note "$second")"
-  [ "$(xprop -id "$box" _NET_WM_ICON)" = "$(xprop -id "$1" _NET_WM_ICON)" ] ||
+  local games
+  games=$(xprop -id "$1" _NET_WM_ICON)
+  [[ $games == *" = "* ]] || note "the board's window has no icon: $games"
+  [ "$(xprop -id "$box" _NET_WM_ICON)" = "$games" ] ||
     note "the refusal's icon is not the game's: $(xprop -id "$box" _NET_WM_ICON | cut -c1-80)"
   xdotool windowfocus --sync "$box" key Return
   poll 20 ended second || fail "the second start does not end after OK"

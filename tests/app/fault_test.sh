@@ -432,14 +432,12 @@ says_display_went_once() {
 }
 
 # games_on_one_display N [ENV=VALUE...]: N games on the display named, each
-# with a runtime directory, and so a lock, of its own; returns once each has
-# built its window and its event loop waits.
+# with a runtime and a temporary directory, and so a lock, of its own; returns
+# once each has built its window and its event loop waits.
 games_on_one_display() {
   local i
   for i in $(seq "$1"); do
     mkdir -m 0700 "$work/runtime-$i"
-    # Sessions of their own: a runtime and a temporary directory each, as
-    # the one-game lock is held in both.
     start_game "game$i" "XDG_RUNTIME_DIR=$work/runtime-$i" "TMPDIR=$work/runtime-$i" "${@:2}"
   done
   for i in $(seq "$1"); do

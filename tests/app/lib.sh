@@ -52,11 +52,12 @@ cleanup() {
   # Ended gently, the X server removes its socket.
   [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
-  # The desktop portal that a desktop's session bus starts mounts its
-  # document store in the runtime directory.
-  if mountpoint -q "$work/runtime/doc" 2>/dev/null; then
-    fusermount3 -u -z "$work/runtime/doc" 2>/dev/null || umount -l "$work/runtime/doc" 2>/dev/null || true
-  fi
+  # What a desktop's session bus starts mounts its file systems in the
+  # runtime directory (the desktop portal its document store).
+  local mounted
+  while read -r mounted; do
+    fusermount3 -u -z "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
+  done < <(findmnt -rn -o TARGET | grep -F "$work/" | sort -r)
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -227,19 +227,23 @@ def check_close_box(title):
     gi.require_version("GdkPixbuf", "2.0")
     from gi.repository import GdkPixbuf
 
-    def dark_pixels():
+    def dark_and_light_pixels():
         x, y, width, _ = window(title)["frame"]
         path = screenshot(os.path.join(os.environ.get("TMPDIR", "/tmp"), "close-box.png"))
         box = GdkPixbuf.Pixbuf.new_from_file(path).new_subpixbuf(x + width - 56, y + 2, 52, 34)
         pixels, stride, channels = box.get_pixels(), box.get_rowstride(), box.get_n_channels()
-        return sum(1 for row in range(34) for col in range(52)
-                   if sum(pixels[row * stride + col * channels + c] for c in range(3)) < 3 * 110)
+        sums = [sum(pixels[row * stride + col * channels + c] for c in range(3))
+                for row in range(34) for col in range(52)]
+        return sum(1 for v in sums if v < 3 * 110), sum(1 for v in sums if v > 3 * 200)
 
     seen = []
 
     def shown():
-        seen.append(dark_pixels())
-        return seen[-1] >= 12
+        # A cross on a bar that is mostly light: not the board behind a
+        # dialog that is still opening.
+        dark, light = dark_and_light_pixels()
+        seen.append(dark)
+        return dark >= 12 and light >= 52 * 34 // 2
 
     try:
         # The toolkit draws its buttons once the portal has answered it.

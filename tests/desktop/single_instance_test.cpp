@@ -138,6 +138,26 @@ class SingleInstanceTest : public QObject {
         QVERIFY(!fourthClaims);
     }
 
+    // A session whose runtime directory is the private one itself: the game
+    // holds the one lock file once, not refused by its own first hold.
+    void aRuntimeDirectoryThatIsThePrivateOneIsHeldOnce() {
+        QVERIFY(QDir().mkpath(privateDirectory()));
+        QVERIFY(QFile::setPermissions(privateDirectory(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray kept = withRuntimeDirectory(QFile::encodeName(privateDirectory()));
+        auto first = std::make_unique<desktop::SingleInstance>();
+        const bool firstClaims = first->claim();
+        desktop::SingleInstance second;
+        const bool secondClaims = second.claim();
+        first.reset();
+        desktop::SingleInstance third;
+        const bool thirdClaims = third.claim();
+        qputenv("XDG_RUNTIME_DIR", kept);
+        QVERIFY(firstClaims);
+        QVERIFY(!secondClaims);
+        QVERIFY(thirdClaims);
+    }
+
     // A private directory that is not one (a link planted by someone, a
     // directory open to others, a file): never used, nothing made through it;
     // the game runs without a lock and says why in one line.

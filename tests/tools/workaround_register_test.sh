@@ -17,7 +17,7 @@ while read -r file; do
     echo "FAIL: $file names a version of Qt, Orca or a desktop, and $register does not name it"
     failures=$((failures + 1))
   fi
-done < <(grep -rlE --exclude='*.md' 'Qt \(?6\.[0-9]+|before 6\.[0-9]+|Orca [0-9]+|KWin [0-9]+|GNOME [0-9]+|Plasma [0-9]+' "${folders[@]}" CMakeLists.txt | sort)
+done < <(grep -rlE --exclude='*.md' '(Qt|Orca|KWin|GNOME|Plasma) \(?[0-9]+|before 6\.[0-9]+' "${folders[@]}" CMakeLists.txt | sort)
 
 folder_pattern=$(IFS='|'; echo "${folders[*]}")
 while read -r file; do
