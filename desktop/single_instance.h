@@ -9,9 +9,9 @@ namespace desktop {
 // runtime directory and on one in a private directory of the user's in the
 // temporary directory, the one place a session without a runtime directory
 // (su, sudo -u, a bare X login) shares with the desktop's where their
-// temporary directory is the same; another user can trip neither. The lock goes with the process however it ends, so a killed
-// game blocks no later start; the files, never removed, are the same for
-// every game.
+// temporary directory is the same; another user can trip neither. The lock
+// goes with the process however it ends, so a killed game blocks no later
+// start; the files, never removed, are the same for every game.
 class SingleInstance {
   public:
     SingleInstance() = default;

@@ -96,10 +96,10 @@ start_reachable_game() {
   fail "the game never reached the accessibility bus"
 }
 
-# GNOME Shell headless on Wayland, with Xwayland, on a 1280 x 1024 monitor,
-# in a session as a player's: its own system bus, settings in memory.
-# start_gnome_shell [WIDTHxHEIGHT]: on a virtual monitor of that size
-# (1280x1024 unless given).
+# start_gnome_shell [WIDTHxHEIGHT]: GNOME Shell headless on Wayland, with
+# Xwayland, on a virtual monitor of that size (1280x1024 unless given), in a
+# session as a player's: its own system bus, settings in memory, its desktop
+# portal.
 start_gnome_shell() {
   the_desktop gnome-shell gnome-shell
   start_system_bus
@@ -449,10 +449,9 @@ kwin_x11_windows() { x11_windows kwin_x11; }
 # the window manager, by its class (KWin's lookup by the parts of the name
 # finds another program's).
 refusal_carries_the_games_icon() {
-  local box
+  local box games
   start_game second
   box=$(window_of "$second") || fail "the second start shows no window$(stderr_note "$second")"
-  local games
   games=$(xprop -id "$1" _NET_WM_ICON)
   [[ $games == *" = "* ]] || note "the board's window has no icon: $games"
   [ "$(xprop -id "$box" _NET_WM_ICON)" = "$games" ] ||
