@@ -9,7 +9,6 @@
 #include "dialog_labels.h"
 #include "fonts.h"
 #include "graphical_button.h"
-#include "launcher_link.h"
 #include "twips.h"
 
 namespace ui {
@@ -23,9 +22,6 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     QPixmap nothing(16, 16);
     nothing.fill(Qt::transparent);
     setWindowIcon(QIcon(nothing));
-    // KWin would draw the launcher's icon over it, could it find the
-    // launcher from the window.
-    unlinkFromLauncher(this);
     setFont(dialogFont());
 
     QLabel* message = dialogLabel(QStringLiteral("message"),

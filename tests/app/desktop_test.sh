@@ -395,7 +395,11 @@ window_class() {
 
 # On X11 under a window manager: the main window's frame centred on the
 # screen, its class naming the launcher, the box that refuses a second start
-# with the game's icon, and the victory dialog without an icon.
+# with the game's icon, and the victory dialog the game's window as the
+# toolkit named it: its class and its launcher's name those of the board.
+# xfwm4 and Openbox draw the dialog's own see-through icon, so no icon; KWin
+# draws the launcher's icon on every window whose launcher it finds, so the
+# game's own, as on any KDE program's dialog.
 x11_windows() {
   install_game
   start_xvfb
@@ -415,6 +419,12 @@ x11_windows() {
   screen_reader tour_to 100
   poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
   victory=$(dialog_shown "Победа!!!")
+  local property
+  for property in WM_CLASS _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
+    [ "$(xprop -id "$victory" "$property" | cut -d' ' -f2-)" = \
+      "$(xprop -id "$board" "$property" | cut -d' ' -f2-)" ] ||
+      note "the victory dialog's $property is not the board's: $(xprop -id "$victory" "$property")"
+  done
   # shellcheck disable=SC2016 # expanded by the inner shell
   poll 10 sh -c 'xprop -id "$1" _NET_FRAME_EXTENTS | grep -q =' _ "$victory" ||
     fail "the victory dialog is not framed"
@@ -424,22 +434,13 @@ x11_windows() {
   read -r _ _ top _ < <(xprop -id "$victory" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
   icon=$(/usr/bin/python3 "$here/title_bar_icon.py" "$x" "$y" "$w" "$top") ||
     fail "the title bar could not be read: $icon"
-  case $icon in
-    plain*) ;;
-    icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
+  echo "the victory dialog's title bar under $1: $icon"
+  case $1:$icon in
+    kwin_x11:*) ;;
+    *:plain*) ;;
+    *:icon*) note "the victory dialog's title bar shows an icon: $icon" ;;
     *) fail "the title bar could not be read: $icon" ;;
   esac
-  # KWin draws the launcher's icon over the window's own when the window
-  # names its launcher, as newer toolkits write on every window, or else when
-  # its WM_CLASS instance is the launcher's StartupWMClass.
-  local property instance
-  for property in _KDE_NET_WM_DESKTOP_FILE _GTK_APPLICATION_ID; do
-    xprop -id "$victory" "$property" | grep -qE 'not found|no such atom' ||
-      note "the victory dialog names its launcher: $(xprop -id "$victory" "$property")"
-  done
-  instance=$(xprop -id "$victory" WM_CLASS | sed -n 's/.*= *"\([^"]*\)".*/\1/p')
-  [ "${instance,,}" != "${wanted,,}" ] ||
-    note "the victory dialog's WM_CLASS instance '$instance' finds the launcher"
   no_faults
 }
 kwin_x11_windows() { x11_windows kwin_x11; }

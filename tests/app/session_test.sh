@@ -39,14 +39,26 @@ expect_reader() {
 }
 
 # A whole tour pressed square by square ends in the victory dialog, announced
-# as a dialog with its message.
+# as a dialog with its message. The main window stays one X window all the
+# while: a native window for a widget inside it would cost each repaint a
+# window of its own and show the desktop's tools windows that are not there.
 a11y_whole_tour() {
   start_xvfb
   start_accessibility_bus
   start_game game
-  expect_board "$game" >/dev/null
+  local board
+  board=$(expect_board "$game")
+  one_x_window "$board" "before the tour"
   screen_reader tour "$game" whole_tour
   expect_reader tour
+  one_x_window "$board" "after the victory"
+}
+
+# one_x_window ID WHEN: the window has no child windows of its own.
+one_x_window() {
+  local children
+  children=$(xwininfo -children -id "$1" | sed -n 's/^ *\(0x[0-9a-f]*\) /\1 /p')
+  [ -z "$children" ] || fail "$2 the main window has child windows: $(tr '\n' '|' <<<"$children")"
 }
 
 # While a dialog is open, presses on a square, an option item and the menu
