@@ -31,8 +31,6 @@ const QString MainWindow::contactAddress = QStringLiteral("kt@example.org");
 
 namespace {
 
-constexpr QSize clientSize{px(8100), px(7260)};
-
 // Long enough for the desktop to play its minimise animation.
 constexpr int shrinkMilliseconds = 250;
 

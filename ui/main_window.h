@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "options/option_items.h"
+#include "twips.h"
 
 class QAction;
 class QMenu;
@@ -35,6 +36,8 @@ class MainWindow : public QMainWindow {
     VictoryDialog* victoryDialog() const { return victory_; }
 
     static const QString contactAddress;
+    // The area below the menu bar, as designed.
+    static constexpr QSize clientSize{px(8100), px(7260)};
 
   protected:
     void closeEvent(QCloseEvent* event) override;

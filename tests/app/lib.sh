@@ -153,14 +153,19 @@ geometry() {
     END { print x, y, w, h }'
 }
 
-# The main window: the board's client area is 540 x 484 below the menu bar.
-board_width=540
-board_height=484
+# What the game's code says of it (product_facts.cpp): board_width and
+# board_height, the main window's area below the menu bar, and version.
+if [ -n "${KT_PRODUCT_FACTS:-}" ]; then
+  facts=$("$KT_PRODUCT_FACTS") || { echo "FAIL: $KT_PRODUCT_FACTS: $facts" >&2; exit 1; }
+  eval "$facts"
+  unset facts
+fi
 
 is_board_window() {
   local w h
   read -r _ _ w h < <(geometry "$1")
-  [ "$w" -eq "$board_width" ] && [ "$h" -gt "$board_height" ] && [ "$h" -le $((board_height + 40)) ]
+  [ "$w" -eq "${board_width:?no facts of the game: KT_PRODUCT_FACTS unset}" ] &&
+    [ "$h" -gt "$board_height" ] && [ "$h" -le $((board_height + 40)) ]
 }
 
 # client_top ID: where the board's client area starts in the main window,
