@@ -79,7 +79,7 @@ void SingleInstance::release() {
 
 bool SingleInstance::claim() {
     std::string why;
-    const Outcome outcome = lockInEveryUsablePlace(why);
+    const Outcome outcome = lockInEveryUsablePlace(Take::Claim, why);
     if (outcome == Outcome::Unusable) {
         std::fprintf(
             stderr, "knights-tour: cannot take the one-game lock (%s); the game runs without it.\n",
@@ -91,18 +91,19 @@ bool SingleInstance::claim() {
 bool SingleInstance::anotherGameRuns() {
     SingleInstance probe;
     std::string why;
-    return probe.lockInEveryUsablePlace(why) == Outcome::HeldByAnother;
+    return probe.lockInEveryUsablePlace(Take::Probe, why) == Outcome::HeldByAnother;
 }
 
 // Both places, so that a game with a runtime directory and one without see
 // each other; one of them is enough to hold it.
-SingleInstance::Outcome SingleInstance::lockInEveryUsablePlace(std::string& why) {
+SingleInstance::Outcome SingleInstance::lockInEveryUsablePlace(Take take, std::string& why) {
     for (int (*place)(std::string&, std::string&) : {openRuntimeDirectory, openPrivateDirectory}) {
         std::string path;
         std::string whyNot;
         const int directory = place(path, whyNot);
-        const Outcome outcome =
-            directory < 0 ? Outcome::Unusable : lockIn(directory, path + '/' + lockName, whyNot);
+        const Outcome outcome = directory < 0
+                                    ? Outcome::Unusable
+                                    : lockIn(directory, path + '/' + lockName, take, whyNot);
         if (directory >= 0) {
             ::close(directory);
         }
@@ -132,7 +133,7 @@ bool SingleInstance::holdsAlready(int fd) const {
     return false;
 }
 
-SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path,
+SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string& path, Take take,
                                                std::string& why) {
     const int fd = ::openat(directory, lockName, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -143,7 +144,7 @@ SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string&
         ::close(fd);  // both places are one directory: held once is enough
         return Outcome::Claimed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(fd, (take == Take::Claim ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
         if (error == EWOULDBLOCK) {
@@ -153,6 +154,9 @@ SingleInstance::Outcome SingleInstance::lockIn(int directory, const std::string&
         return Outcome::Unusable;
     }
     lockFds_.push_back(fd);
+    if (take == Take::Probe) {
+        return Outcome::Claimed;
+    }
     // Who holds it, for a person looking into the directory.
     const std::string owner = std::to_string(::getpid()) + "\nknights-tour\n";
     if (::ftruncate(fd, 0) == 0) {

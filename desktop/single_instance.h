@@ -24,14 +24,18 @@ class SingleInstance {
     bool claim();
 
     // Whether another game of this user holds the lock at this moment; the
-    // lock is not kept and nothing is said. For what must be chosen before
-    // the game claims it.
+    // lock is only tried (shared, so it never looks held), nothing is written
+    // or kept and nothing is said. For what must be chosen before the game
+    // claims it.
     static bool anotherGameRuns();
 
   private:
     enum class Outcome { Claimed, HeldByAnother, Unusable };
-    Outcome lockInEveryUsablePlace(std::string& why);
-    Outcome lockIn(int directory, const std::string& path, std::string& why);
+    // A claim holds the lock for the game's life and writes who holds it; a
+    // probe only tries it.
+    enum class Take { Claim, Probe };
+    Outcome lockInEveryUsablePlace(Take take, std::string& why);
+    Outcome lockIn(int directory, const std::string& path, Take take, std::string& why);
     void release();
     // Whether the open file is one whose lock this game already holds.
     bool holdsAlready(int fd) const;

@@ -318,7 +318,7 @@ ends_at_once_alone() {
 # starting meanwhile refuse to run.
 lock_held() {
   local lock=${1:-$XDG_RUNTIME_DIR}/knights-tour.lock
-  [ -e "$lock" ] && grep -q "FLOCK .* [0-9a-f]*:[0-9a-f]*:$(stat -c %i "$lock") " /proc/locks
+  [ -e "$lock" ] && grep -qE "FLOCK +ADVISORY +WRITE .* [0-9a-f]*:[0-9a-f]*:$(stat -c %i "$lock") " /proc/locks
 }
 
 # One line, ours, about the display; no core dump (a status below 128).
@@ -377,7 +377,8 @@ kill_weston() {
   kill -9 "$weston_pid"
 }
 
-# The game has built its window (it takes its lock just before showing it).
+# The game has built its window: it holds its lock once the window is built,
+# just before it shows it.
 window_built() { lock_held; }
 
 # idle PID: every thread of the process waits, as they all do once the window

@@ -48,8 +48,18 @@ class SingleInstanceTest : public QObject {
 
     // Asking whether another game runs neither keeps the lock nor says a word:
     // the game that asked can still claim it, and a game that holds it is seen.
+    // Nor does it write who holds it: only a game that claimed the lock does,
+    // so whoever looks in the file sees a game that runs.
     void askingWhetherAnotherGameRunsKeepsNothing() {
+        const QByteArray lastOwner = "4242\nknights-tour\n";
+        QFile lockFile(lockPath());
+        QVERIFY(lockFile.open(QIODevice::WriteOnly));
+        lockFile.write(lastOwner);
+        lockFile.close();
         QVERIFY(!desktop::SingleInstance::anotherGameRuns());
+        QVERIFY(lockFile.open(QIODevice::ReadOnly));
+        QCOMPARE(lockFile.readAll(), lastOwner);
+        lockFile.close();
         auto first = std::make_unique<desktop::SingleInstance>();
         QVERIFY(first->claim());
         QVERIFY(desktop::SingleInstance::anotherGameRuns());
