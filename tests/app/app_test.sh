@@ -235,7 +235,7 @@ EOF
       poll 10 test -s "$work/asked" || fail "the click did not ask the desktop to open anything"
       grep -qx 'mailto:[^ ]*@[^ ]*' "$work/asked" || fail "the desktop was asked for: $(cat "$work/asked")"
     fi
-    sleep 1
+    sleep 1  # what must not come (the game's end, a window) sends no event
     running "$game" || fail "[$bin] the game ended after the click: $(cat "$work/game.err")"
     [ "$(mapped_windows "$game")" = "$before" ] || fail "[$bin] the click showed a window"
     [ "$(marked_processes)" = "$game" ] || fail "[$bin] processes besides the game: $(marked_processes)"
