@@ -85,6 +85,28 @@ install_packages() {
   apt_install install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# recommended_by PACKAGE: the packages PACKAGE recommends (the first of each
+# set of alternatives), version constraints left out.
+recommended_by() {
+  apt-cache show --no-all-versions "$1" | sed -n 's/^Recommends: //p' | tr ',' '\n' |
+    sed 's/|.*//; s/(.*)//; s/^ *//; s/ *$//' | grep -v '^$'
+}
+
+# install_with_recommends PACKAGE...: the packages with what they recommend,
+# and what that recommends in turn, as `apt install` puts them on a machine
+# by default. For a package installed before without them, apt takes none:
+# its own recommends are then asked for by name.
+install_with_recommends() {
+  local package missing=()
+  for package in "$@"; do
+    # shellcheck disable=SC2046 # one package a word
+    mapfile -t -O "${#missing[@]}" missing < <(missing_packages "$package" $(recommended_by "$package"))
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing Debian packages with their recommends: ${missing[*]}"
+  apt_install install -y -q --install-recommends "${missing[@]}"
+}
+
 install_runtime_packages() {
   # shellcheck disable=SC2046 # one package a word
   install_packages $(runtime_packages)

@@ -96,6 +96,21 @@ start_reachable_game() {
   fail "the game never reached the accessibility bus"
 }
 
+# start_session_manager: the session bus told the session's kind, as
+# gnome-session tells it at its start, and a stand-in for gnome-session
+# (session_manager.py) that hands the bus each display the shell opens before
+# the shell goes on to start its own programs. Without one, ibus, which the
+# shell starts at once where it is installed, asked for the desktop portal
+# before the test could tell the bus the displays: the portal then came up
+# without its GNOME part, and so without GNOME's settings.
+start_session_manager() {
+  dbus-update-activation-environment XDG_CURRENT_DESKTOP XDG_SESSION_TYPE GSETTINGS_BACKEND
+  env "$mark" /usr/bin/python3 "$here/session_manager.py" >"$work/session.log" 2>&1 &
+  helpers+=($!)
+  poll 20 bus_named org.gnome.SessionManager ||
+    fail "the session manager's stand-in did not start: $(cat "$work/session.log")"
+}
+
 # start_gnome_shell [WIDTHxHEIGHT]: GNOME Shell headless on Wayland, with
 # Xwayland, on a virtual monitor of that size (1280x1024 unless given), in a
 # session as a player's: its own system bus, settings in memory, its desktop
@@ -112,19 +127,20 @@ start_gnome_shell() {
   # A shell that runs only on Wayland (GNOME 49) no longer takes --wayland.
   local only_wayland=--wayland
   gnome-shell --help 2>&1 | grep -q -- '--wayland ' || only_wayland=
+  start_session_manager
   env "$mark" gnome-shell --headless $only_wayland --virtual-monitor "${1:-1280x1024}" --unsafe-mode \
     --wayland-display="$WAYLAND_DISPLAY" >"$work/shell.log" 2>&1 &
   helpers+=($!)
   shell_windows started >/dev/null || fail "GNOME Shell did not start: $(tail -n 30 "$work/shell.log")"
+  grep -q "^WAYLAND_DISPLAY=$WAYLAND_DISPLAY\$" "$work/session.log" ||
+    fail "GNOME Shell handed its session manager no Wayland display: $(cat "$work/session.log")"
   local xwayland
   xwayland=$(shell_windows display) || fail "GNOME Shell offers no X display"
   { read -r DISPLAY && read -r XAUTHORITY; } <<<"$xwayland"
   export DISPLAY XAUTHORITY
-  # What the session bus starts on demand (the desktop portal, which gives
-  # the toolkit's own title bars GNOME's button layout) reaches the shell.
-  dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_CURRENT_DESKTOP \
-    XDG_SESSION_TYPE GSETTINGS_BACKEND
-  # ... and it is up, with GNOME's settings, as in a session the game starts in.
+  # The desktop portal, which gives the toolkit's own title bars GNOME's
+  # button layout, is up with GNOME's settings, as in a session the game
+  # starts in.
   gdbus call --session --timeout 60 --dest org.freedesktop.portal.Desktop \
     --object-path /org/freedesktop/portal/desktop --method org.freedesktop.portal.Settings.Read \
     org.gnome.desktop.wm.preferences button-layout >"$work/portal.log" 2>&1 ||
