@@ -6,11 +6,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
-#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
+
+#include "monitor_work_area.h"
 
 namespace ui {
 namespace {
@@ -67,7 +69,8 @@ class FrameExtents {
 
 class FrameCentring : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {
+    FrameCentring(QWidget* window, const QRect& area)
+        : QObject(window), window_(window), area_(area) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~FrameCentring() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
@@ -96,13 +99,15 @@ class FrameCentring : public QObject, public QAbstractNativeEventFilter {
 
   private:
     // Centred by the frame the window manager names; by Qt's idea of it while
-    // it names none, and again once it does.
+    // it names none, and again once it does. The window manager names it in
+    // the screen's pixels, the window's place is in the toolkit's, which are
+    // larger when it scales the window (at 120 dpi and more).
     void centre() {
         const std::optional<QMargins> named = extents_.of(window_->winId());
         const QRect frame =
-            named ? window_->geometry().marginsAdded(*named) : window_->frameGeometry();
-        const QPoint centred = window_->screen()->availableGeometry().center() -
-                               QPoint(frame.width() / 2, frame.height() / 2);
+            named ? window_->geometry().marginsAdded(*named / window_->devicePixelRatio())
+                  : window_->frameGeometry();
+        const QPoint centred = frameCentredIn(area_, frame.size());
         if (frame.topLeft() != centred) {
             // A window's position is its frame's, by the frame Qt knows of:
             // the client goes where the named frame puts it.
@@ -117,18 +122,28 @@ class FrameCentring : public QObject, public QAbstractNativeEventFilter {
     }
 
     QWidget* window_;
+    // Chosen once, as the window is shown: where the pointer was then.
+    QRect area_;
     FrameExtents extents_;
     bool exposed_ = false;
 };
 
 }  // namespace
 
-void centreFrameOnceExposed(QWidget* window) {
+QPoint frameCentredIn(const QRect& area, QSize frame) {
+    const QPoint centred = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
+}
+
+void showFrameCentred(QWidget* window) {
+    const QRect area = playersWorkArea();
+    window->move(frameCentredIn(area, window->size()));
+    window->show();
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         window->windowHandle() == nullptr) {
         return;
     }
-    window->windowHandle()->installEventFilter(new FrameCentring(window));
+    window->windowHandle()->installEventFilter(new FrameCentring(window, area));
 }
 
 }  // namespace ui

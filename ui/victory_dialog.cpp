@@ -4,12 +4,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 #include "dialog_labels.h"
 #include "fonts.h"
 #include "graphical_button.h"
 #include "launcher_link.h"
+#include "monitor_work_area.h"
 #include "twips.h"
 
 namespace ui {
@@ -43,7 +43,7 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     okButton_->setFocusPolicy(Qt::StrongFocus);
     connect(okButton_, &GraphicalButton::clicked, this, &QWidget::hide);
 
-    centreOn(owner->screen()->availableGeometry());
+    centreOn(workAreaOfMonitorUnder(owner));
 }
 
 // OK and the close box only hide it. QDialog's accept and reject would close
