@@ -6,6 +6,9 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -16,6 +19,15 @@
 
 namespace ui {
 namespace {
+
+// Where a frame of that size stands centred in the area. Where it is wider or
+// taller than the area, its left edge or its title bar lies on the area's
+// edge instead, so that the player can still reach the window menu and, on
+// a short screen, the close box.
+QPoint frameCentredIn(const QRect& area, QSize frame) {
+    const QPoint centred = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
+}
 
 // The frame the window manager says it puts around a window, read from the X
 // server at the time. Qt (6.4) keeps frame margins it read before the window
@@ -129,11 +141,6 @@ class FrameCentring : public QObject, public QAbstractNativeEventFilter {
 };
 
 }  // namespace
-
-QPoint frameCentredIn(const QRect& area, QSize frame) {
-    const QPoint centred = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
-    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
-}
 
 void showFrameCentred(QWidget* window) {
     const QRect area = playersWorkArea();

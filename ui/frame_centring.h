@@ -1,9 +1,5 @@
 #pragma once
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
-
 class QWidget;
 
 namespace ui {
@@ -16,11 +12,5 @@ namespace ui {
 // area, a few pixels off. The frame is centred on X11 only: a Wayland
 // compositor places windows itself, and elsewhere there is no frame.
 void showFrameCentred(QWidget* window);
-
-// Where a frame of that size stands centred in the area. Where it is wider or
-// taller than the area, its left edge or its title bar lies on the area's
-// edge instead, so that the player can still reach the close box and the
-// window menu.
-QPoint frameCentredIn(const QRect& area, QSize frame);
 
 }  // namespace ui

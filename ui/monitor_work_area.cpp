@@ -15,10 +15,10 @@ namespace {
 
 // The monitors that the X server's Xinerama names within one of the
 // toolkit's screens, in the toolkit's pixels; none unless there are two or
-// more. Qt 6.4 takes a Xinerama screen made of several monitors, where the X
-// server offers no RandR (Xorg with Xinerama over two screens), for one
-// screen as wide as all of them, and a window centred on it for one across
-// the seam.
+// more. Qt (6.4, 6.8 and 6.11) takes a Xinerama screen made of several
+// monitors, where the X server offers no RandR (Xorg with Xinerama over two
+// screens), for one screen as wide as all of them, and a window centred on it
+// for one across the seam.
 QList<QRect> xineramaMonitorsWithin(const QScreen* screen) {
     QList<QRect> monitors;
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
@@ -59,10 +59,25 @@ QList<QRect> xineramaMonitorsWithin(const QScreen* screen) {
     return monitors;
 }
 
+// The screen's work area. Where the toolkit scales its windows (at 120 dpi
+// and more), Qt 6.11 gives the area's offset from the screen's corner in the
+// screen's pixels, not in its own, so that a panel along the top or the left
+// reaches a little further into the area than it does: the area then juts out
+// of the screen by as much, which Qt 6.4 and 6.8 never do.
+QRect availableArea(const QScreen* screen) {
+    const QRect whole = screen->geometry();
+    QRect available = screen->availableGeometry();
+    if (!whole.contains(available)) {
+        available.moveTopLeft(whole.topLeft() +
+                              (available.topLeft() - whole.topLeft()) / screen->devicePixelRatio());
+    }
+    return available;
+}
+
 // The work area of the monitor of the screen that holds the point; of the
 // first, which Xinerama makes the primary, if none does.
 QRect workAreaAt(const QScreen* screen, QPoint point) {
-    const QRect available = screen->availableGeometry();
+    const QRect available = availableArea(screen);
     const QList<QRect> monitors = xineramaMonitorsWithin(screen);
     if (monitors.isEmpty()) {
         return available;

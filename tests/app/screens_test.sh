@@ -2,7 +2,7 @@
 # Where the game's windows open on a player's own screens, under Openbox,
 # which frames them and places a window that names no place of its own: two
 # monitors side by side (RandR monitors on one Xvfb screen; one Xinerama
-# screen made of two, on Xorg's dummy driver, which Qt 6.4 takes for one
+# screen made of two, on Xorg's dummy driver, which the toolkit takes for one
 # screen), and screens shorter or narrower than the framed window at 120 dpi,
 # with and without a panel. Each case is a row of a table: a set-up, and
 # where the main window and its dialogs must stand on it.
