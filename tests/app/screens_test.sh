@@ -119,6 +119,11 @@ set_up() {
       start_randr_pair
       pointer="2240 540" area="1280 0 1920 1080"
       ;;
+    randr_pair_pointer_off_the_monitors)
+      # below the shorter monitor, on none: the primary one serves
+      start_randr_pair
+      pointer="640 1050" area="1280 0 1920 1080"
+      ;;
     xinerama_pair_pointer_left)
       start_xinerama_pair
       pointer="960 540" area="0 0 1920 1080"
