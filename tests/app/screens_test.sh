@@ -221,4 +221,4 @@ placement() {
   expect_placed "the victory dialog" "$victory" 16
 }
 
-"placement" "$case_name"
+placement "$case_name"
