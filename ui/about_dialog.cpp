@@ -1,10 +1,10 @@
 #include "about_dialog.h"
 
 #include <QLabel>
-#include <QScreen>
 
 #include "dialog_labels.h"
 #include "fonts.h"
+#include "monitor_work_area.h"
 #include "picture_library.h"
 #include "twips.h"
 
@@ -41,7 +41,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     // three, the first is read with the title. (Given as the dialog's
     // description instead, the text is read twice by Orca 48.)
     first->setAccessibleName(said.join(QStringLiteral(". ")));
-    centreOn(owner->screen()->availableGeometry());
+    centreOn(workAreaOfMonitorUnder(owner));
 }
 
 }  // namespace ui

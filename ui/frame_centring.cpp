@@ -6,14 +6,28 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMargins>
-#include <QScreen>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
+#include "monitor_work_area.h"
+
 namespace ui {
 namespace {
+
+// Where a frame of that size stands centred in the area. Where it is wider or
+// taller than the area, its left edge or its title bar lies on the area's
+// edge instead, so that the player can still reach the window menu and, on
+// a short screen, the close box.
+QPoint frameCentredIn(const QRect& area, QSize frame) {
+    const QPoint centred = area.center() - QPoint(frame.width() / 2, frame.height() / 2);
+    return {std::max(centred.x(), area.left()), std::max(centred.y(), area.top())};
+}
 
 // The frame the window manager says it puts around a window, read from the X
 // server at the time. Qt (6.4) keeps frame margins it read before the window
@@ -67,7 +81,8 @@ class FrameExtents {
 
 class FrameCentring : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit FrameCentring(QWidget* window) : QObject(window), window_(window) {
+    FrameCentring(QWidget* window, const QRect& area)
+        : QObject(window), window_(window), area_(area) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~FrameCentring() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
@@ -96,13 +111,15 @@ class FrameCentring : public QObject, public QAbstractNativeEventFilter {
 
   private:
     // Centred by the frame the window manager names; by Qt's idea of it while
-    // it names none, and again once it does.
+    // it names none, and again once it does. The window manager names it in
+    // the screen's pixels, the window's place is in the toolkit's, which are
+    // larger when it scales the window (at 120 dpi and more).
     void centre() {
         const std::optional<QMargins> named = extents_.of(window_->winId());
         const QRect frame =
-            named ? window_->geometry().marginsAdded(*named) : window_->frameGeometry();
-        const QPoint centred = window_->screen()->availableGeometry().center() -
-                               QPoint(frame.width() / 2, frame.height() / 2);
+            named ? window_->geometry().marginsAdded(*named / window_->devicePixelRatio())
+                  : window_->frameGeometry();
+        const QPoint centred = frameCentredIn(area_, frame.size());
         if (frame.topLeft() != centred) {
             // A window's position is its frame's, by the frame Qt knows of:
             // the client goes where the named frame puts it.
@@ -117,18 +134,23 @@ class FrameCentring : public QObject, public QAbstractNativeEventFilter {
     }
 
     QWidget* window_;
+    // Chosen once, as the window is shown: where the pointer was then.
+    QRect area_;
     FrameExtents extents_;
     bool exposed_ = false;
 };
 
 }  // namespace
 
-void centreFrameOnceExposed(QWidget* window) {
+void showFrameCentred(QWidget* window) {
+    const QRect area = playersWorkArea();
+    window->move(frameCentredIn(area, window->size()));
+    window->show();
     if (QGuiApplication::platformName() != QLatin1String("xcb") ||
         window->windowHandle() == nullptr) {
         return;
     }
-    window->windowHandle()->installEventFilter(new FrameCentring(window));
+    window->windowHandle()->installEventFilter(new FrameCentring(window, area));
 }
 
 }  // namespace ui

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTimer>
 
 #include "about_dialog.h"
@@ -195,10 +194,7 @@ GraphicalButton* MainWindow::square(int n) const {
 }
 
 void MainWindow::showCentred() {
-    const QRect screen = this->screen()->availableGeometry();
-    move(screen.center() - QPoint(width() / 2, height() / 2));
-    show();
-    centreFrameOnceExposed(this);
+    showFrameCentred(this);
 }
 
 // The board is brought in line before the victory dialog opens over it. A

@@ -4,11 +4,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 
 #include "dialog_labels.h"
 #include "fonts.h"
 #include "graphical_button.h"
+#include "monitor_work_area.h"
 #include "twips.h"
 
 namespace ui {
@@ -39,7 +39,7 @@ VictoryDialog::VictoryDialog(QWidget* owner)
     okButton_->setFocusPolicy(Qt::StrongFocus);
     connect(okButton_, &GraphicalButton::clicked, this, &QWidget::hide);
 
-    centreOn(owner->screen()->availableGeometry());
+    centreOn(workAreaOfMonitorUnder(owner));
 }
 
 // OK and the close box only hide it. QDialog's accept and reject would close

@@ -75,6 +75,8 @@ poll() {
   done
 }
 
+# start_xvfb [WIDTHxHEIGHT]: an Xvfb of the test's own, 1280 x 1024 unless
+# told, named by DISPLAY.
 start_xvfb() {
   # A server started before in the same test wrote its number here: gone
   # first, so that the wait below reads this one's, not the old number the
@@ -82,7 +84,7 @@ start_xvfb() {
   rm -f "$work/display"
   # -noreset: the server would otherwise reset, and refuse connections for a
   # moment, each time its last client (a game) goes.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024}x24" -nolisten tcp -noreset \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   poll 20 grep -qs '^[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
