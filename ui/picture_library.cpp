@@ -143,8 +143,9 @@ class NamedIconEngine : public QIconEngine {
 
 // The window system is handed the icon's pixmaps each time a window is shown,
 // and the toolkit keeps a copy of them in its pixmap cache under the pixmaps'
-// identity (Qt 6.4): new pixmaps at each dialog's opening would leave a new
-// copy behind each time, so the icon is made of the same cached ones.
+// identity (Qt 6.4; 6.8 and 6.11 keep as much): new pixmaps at each dialog's
+// opening would leave a new copy behind each time, so the icon is made of the
+// same cached ones.
 QIcon embeddedIcon() {
     QIcon icon;
     for (int size : {16, 32, 48}) {

@@ -43,11 +43,11 @@ VictoryDialog::VictoryDialog(QWidget* owner)
 }
 
 // OK and the close box only hide it. QDialog's accept and reject would close
-// it, and Qt (6.4, 6.8) then destroys its native window, to make another at
-// the next showing: the soak measured 0.22 KiB of heap kept a tour that way on
-// Qt 6.4 and 0.30 on 6.8, against 0.01 when it is hidden. heaptrack placed a
-// part in the connection that follows the focus of the active window, which
-// Qt does not drop when it destroys that window.
+// it, and Qt (6.4 to 6.11) then destroys its native window, to make another
+// at the next showing: the soak measured 0.22 KiB of heap kept a tour that way
+// on Qt 6.4, 0.30 on 6.8 and 0.28 on 6.11, against 0.01 when it is hidden.
+// heaptrack placed a part in the connection that follows the focus of the
+// active window, which Qt does not drop when it destroys that window.
 void VictoryDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     hide();
