@@ -29,6 +29,13 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// Black or white, whichever stands out more from the colour.
+QColor blackOrWhiteOn(const QColor& under) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, under) >= contrast(white, under) ? black : white;
+}
+
 // What body text needs to be read with ease.
 constexpr double legibleContrast = 4.5;
 // What a mark that is no text needs to be seen at a glance.
@@ -149,23 +156,22 @@ QColor GraphicalButton::captionColour() const {
     if (contrast(text, backdrop) >= legibleContrast) {
         return text;
     }
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrast(black, backdrop) >= contrast(white, backdrop) ? black : white;
+    return blackOrWhiteOn(backdrop);
 }
 
 // A greyed caption on the plain back colour (a visited square's move) stays
 // greyed; but where a dark scheme's disabled text all but vanishes there (its
-// disabled colours fall toward its window, a black one's to black), it is
-// drawn halfway between the button text and the back colour.
+// disabled colours fall toward its window, a black one's to black, or stay
+// light on a light back colour), it is drawn halfway between the back colour
+// and black or white, whichever stands out from it more.
 QColor GraphicalButton::greyedCaptionOnBackColour(const QColor& disabledText) const {
     const QColor back = colourOf(backColour_, palette());
     if (!isDarkScheme(palette()) || contrast(disabledText, back) >= noticeableContrast) {
         return disabledText;
     }
-    const QColor text = palette().color(QPalette::Active, QPalette::ButtonText);
-    const QColor halfway((text.red() + back.red()) / 2, (text.green() + back.green()) / 2,
-                         (text.blue() + back.blue()) / 2);
+    const QColor far = blackOrWhiteOn(back);
+    const QColor halfway((far.red() + back.red()) / 2, (far.green() + back.green()) / 2,
+                         (far.blue() + back.blue()) / 2);
     return contrast(halfway, back) > contrast(disabledText, back) ? halfway : disabledText;
 }
 
@@ -208,9 +214,7 @@ void GraphicalButton::drawFocusMark(QPainter& painter) const {
             const QColor under = look.pixelColor(x, y);
             selectionStandsOut =
                 selectionStandsOut && contrast(selection, under) >= noticeableContrast;
-            mark.setPixelColor(
-                x, y,
-                contrast(Qt::black, under) >= contrast(Qt::white, under) ? Qt::black : Qt::white);
+            mark.setPixelColor(x, y, blackOrWhiteOn(under));
         }
     }
     if (selectionStandsOut) {

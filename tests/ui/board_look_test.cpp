@@ -121,17 +121,26 @@ struct Scheme {
     Colour disabledWindow, disabledText;
 };
 
-const std::array<std::pair<const char*, Scheme>, 4> schemes = {{
+const std::array<std::pair<const char*, Scheme>, 6> schemes = {{
     {"Breeze Light",
      {"#eff0f1", "#232627", "#fcfcfc", "#232627", "#ffffff", "#232627", "#f7f7f7", "#232627",
       "#3daee9", "#ffffff", "#fcfcfc", "#7e7e7e"}},
     {"Breeze Dark",
      {"#202326", "#fcfcfc", "#31363b", "#fcfcfc", "#141618", "#fcfcfc", "#292c30", "#fcfcfc",
       "#3daee9", "#fcfcfc", "#31363b", "#626c76"}},
-    // Qt's GTK theme takes no tooltip colours from GTK: they stay Qt's own.
+    // Qt 6.4's GTK theme, which gives a dark scheme its own dark colours. Qt's
+    // GTK theme takes no tooltip colours from GTK: they stay Qt's own.
     {"Adwaita-dark",
      {"#323232", "#f0f0f0", "#323232", "#f0f0f0", "#242424", "#f0f0f0", "#ffffdc", "#000000",
       "#308cc6", "#f0f0f0", "#323232", "#828282"}},
+    // Qt 6.8's and 6.11's GTK theme, which takes GTK's colours: Adwaita-dark
+    // and GTK's own high-contrast dark theme.
+    {"Adwaita-dark through GTK",
+     {"#323232", "#ffffff", "#323232", "#ffffff", "#323232", "#ffffff", "#ffffdc", "#000000",
+      "#15539e", "#ffffff", "#323232", "#989898"}},
+    {"HighContrastInverse",
+     {"#2f2f2f", "#ffffff", "#2f2f2f", "#ffffff", "#2f2f2f", "#ffffff", "#ffffdc", "#000000",
+      "#0f3b71", "#ffffff", "#2f2f2f", "#979797"}},
     // Black windows, white text, a cyan selection: the KDE theme makes every
     // disabled colour black from it.
     {"high contrast dark",
