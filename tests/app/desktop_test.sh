@@ -596,7 +596,8 @@ squares_stand_apart() {
     apart "format 1: offered against not offered" "$1" "$2" 25 55 2.7
     apart "format 1: visited against not offered" "$1" "$2" 1 55 3.5
   else
-    poll 10 squares_apart "$1" "$2" 1 55 1.05 >/dev/null || :
+    # Drawn when the knight shows on square 13, among plain squares.
+    poll 10 squares_apart "$1" "$2" 13 55 1.5 >/dev/null || :
     apart "format 2: visited against not offered" "$1" "$2" 1 55 1.05
   fi
 }
