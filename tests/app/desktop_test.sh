@@ -723,6 +723,79 @@ dark_scheme() {
   readable "the victory dialog's OK" "$ratio"
   no_faults
 }
+# Breeze Light's colours, the light scheme Plasma starts with.
+breeze_light_kdeglobals() {
+  mkdir -p "$work/config"
+  cat >"$work/config/kdeglobals" <<COLOURS
+[General]
+ColorScheme=BreezeLight
+
+[Colors:Button]
+BackgroundNormal=252,252,252
+ForegroundNormal=35,38,39
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=255,255,255
+
+[Colors:Tooltip]
+BackgroundNormal=247,247,247
+ForegroundNormal=35,38,39
+
+[Colors:View]
+BackgroundNormal=255,255,255
+ForegroundNormal=35,38,39
+
+[Colors:Window]
+BackgroundNormal=239,240,241
+ForegroundNormal=35,38,39
+COLOURS
+}
+
+# frame_colour_is BOARD TOP R,G,B: the board's frame shows that colour.
+frame_colour_is() {
+  local r g b
+  read -r _ r g b < <(caption_contrast "$1" 140 $(($2 + 18)) 40 20)
+  [ "$r,$g,$b" = "$3" ]
+}
+
+# Plasma's colour scheme changed from Breeze Light to Breeze Dark while the
+# game runs, as its settings change it: kdeglobals written anew, and the
+# desktop portal telling the programs (tests/app/settings_portal.py stands in
+# for xdg-desktop-portal-kde). The game takes the new scheme at once, and in
+# it Сброс reads, the squares stand apart and the focus can be seen.
+dark_scheme_while_running() {
+  start_xvfb
+  start_accessibility_bus
+  breeze_light_kdeglobals
+  export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+  export KDE_SESSION_VERSION=5
+  local said
+  coproc portal { exec env "$mark" /usr/bin/python3 "$here/settings_portal.py"; }
+  helpers+=("$portal_PID")
+  read -r -t 30 said <&"${portal[0]}" || said=""
+  [ "$said" = ready ] || fail "the stand-in desktop portal did not start: ${said:-nothing said}"
+  start_reachable_game
+  local board top ratio
+  board=$(expect_board "$game")
+  top=$(client_top "$board")
+  frame_colour_is "$board" "$top" 35,38,39 || note "the game did not start in Breeze Light"
+  breeze_dark_kdeglobals
+  echo "org.kde.kdeglobals.General ColorScheme BreezeDark" >&"${portal[1]}"
+  read -r -t 30 said <&"${portal[0]}" || fail "the stand-in desktop portal did not answer"
+  # Drawn when the frame turns; X tells no one when it is.
+  if poll 10 frame_colour_is "$board" "$top" 252,252,252; then
+    echo "the board's frame turned to Breeze Dark's text colour"
+  else
+    note "the game keeps the light scheme after the change to Breeze Dark"
+  fi
+  read -r ratio _ < <(caption_contrast "$board" 344 $((top + 400)) 81 25)
+  readable "Сброс" "$ratio"
+  squares_stand_apart "$board" "$top" 1
+  focus_marks_seen "$board" "$top" 1
+  no_faults
+}
+
 adwaita_dark_scheme() { dark_scheme adwaita; }
 breeze_dark_scheme() { dark_scheme breeze; }
 high_contrast_dark_scheme() { dark_scheme high_contrast; }
