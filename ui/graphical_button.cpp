@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -28,8 +29,17 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
+// Black or white, whichever stands out more from the colour.
+QColor blackOrWhiteOn(const QColor& under) {
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return contrast(black, under) >= contrast(white, under) ? black : white;
+}
+
 // What body text needs to be read with ease.
 constexpr double legibleContrast = 4.5;
+// What a mark that is no text needs to be seen at a glance.
+constexpr double noticeableContrast = 3;
 
 }  // namespace
 
@@ -74,8 +84,17 @@ QSize GraphicalButton::sizeHint() const {
 
 void GraphicalButton::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect(), colourOf(backColour_, palette()));
-    const QPixmap face = buttonPixmap(face_, isEnabled(), *style(), palette());
+    paintLook(painter, event->rect());
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        drawFocusMark(painter);
+    }
+}
+
+// All it shows but the focus mark: its back colour, its face and its caption.
+void GraphicalButton::paintLook(QPainter& painter, const QRect& painted) const {
+    const QColor back = colourOf(backColour_, palette());
+    painter.fillRect(rect(), back);
+    const QPixmap face = buttonPixmap(face_, isEnabled(), *style(), palette(), back);
     if (!face.isNull()) {
         const QSize logical = face.deviceIndependentSize().toSize();
         QPoint topLeft((width() - logical.width()) / 2, (height() - logical.height()) / 2);
@@ -84,10 +103,7 @@ void GraphicalButton::paintEvent(QPaintEvent* event) {
         }
         painter.drawPixmap(topLeft, face);
     }
-    drawCaption(painter, event->rect());
-    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
-        drawFocusMark(painter);
-    }
+    drawCaption(painter, painted);
 }
 
 // The caption centred across the button, near its bottom or in its middle.
@@ -134,15 +150,29 @@ QColor GraphicalButton::captionColour() const {
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
     const QColor text = palette().color(group, QPalette::ButtonText);
     if (!keepCaptionLegible_) {
-        return text;
+        return isEnabled() || !face_.isNull() ? text : greyedCaptionOnBackColour(text);
     }
     const QColor backdrop = backdropColour();
     if (contrast(text, backdrop) >= legibleContrast) {
         return text;
     }
-    const QColor black(Qt::black);
-    const QColor white(Qt::white);
-    return contrast(black, backdrop) >= contrast(white, backdrop) ? black : white;
+    return blackOrWhiteOn(backdrop);
+}
+
+// A greyed caption on the plain back colour (a visited square's move) stays
+// greyed; but where a dark scheme's disabled text all but vanishes there (its
+// disabled colours fall toward its window, a black one's to black, or stay
+// light on a light back colour), it is drawn halfway between the back colour
+// and black or white, whichever stands out from it more.
+QColor GraphicalButton::greyedCaptionOnBackColour(const QColor& disabledText) const {
+    const QColor back = colourOf(backColour_, palette());
+    if (!isDarkScheme(palette()) || contrast(disabledText, back) >= noticeableContrast) {
+        return disabledText;
+    }
+    const QColor far = blackOrWhiteOn(back);
+    const QColor halfway((far.red() + back.red()) / 2, (far.green() + back.green()) / 2,
+                         (far.blue() + back.blue()) / 2);
+    return contrast(halfway, back) > contrast(disabledText, back) ? halfway : disabledText;
 }
 
 // What the caption is drawn over: the face where there is one, else the back colour.
@@ -159,12 +189,42 @@ QColor GraphicalButton::backdropColour() const {
     return faceAverage_;
 }
 
-// A dotted outline inside the edge: it marks the focus without hiding the picture.
+// A frame two pixels wide inside the edge, in the scheme's selection colour
+// where that stands out from all it covers, else pixel by pixel in black or
+// white, whichever stands out from the pixel under it (as the classic focus
+// rectangle inverts what it covers). A keyboard player so finds the focus on
+// the wood, the knight, the plain squares and Сброс alike, in any scheme.
 void GraphicalButton::drawFocusMark(QPainter& painter) const {
-    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), 1, Qt::DotLine);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+    QImage look(size(), QImage::Format_RGB32);
+    {
+        QPainter lookPainter(&look);
+        paintLook(lookPainter, rect());
+    }
+    const QRect outer = rect().adjusted(2, 2, -2, -2);
+    const QRect inner = outer.adjusted(2, 2, -2, -2);
+    const QColor selection = palette().color(QPalette::Active, QPalette::Highlight);
+    bool selectionStandsOut = true;
+    QImage mark(size(), QImage::Format_ARGB32_Premultiplied);
+    mark.fill(Qt::transparent);
+    for (int y = outer.top(); y <= outer.bottom(); ++y) {
+        for (int x = outer.left(); x <= outer.right(); ++x) {
+            if (inner.contains(x, y)) {
+                continue;
+            }
+            const QColor under = look.pixelColor(x, y);
+            selectionStandsOut =
+                selectionStandsOut && contrast(selection, under) >= noticeableContrast;
+            mark.setPixelColor(x, y, blackOrWhiteOn(under));
+        }
+    }
+    if (selectionStandsOut) {
+        QPainterPath frame;
+        frame.addRect(outer);
+        frame.addRect(inner);
+        painter.fillPath(frame, selection);
+    } else {
+        painter.drawImage(0, 0, mark);
+    }
 }
 
 // Enter clicks a focused button too, not only Space.

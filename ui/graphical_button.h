@@ -57,9 +57,11 @@ class GraphicalButton : public QAbstractButton {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    void paintLook(QPainter& painter, const QRect& painted) const;
     void drawCaption(QPainter& painter, const QRect& painted) const;
     void drawFocusMark(QPainter& painter) const;
     QColor captionColour() const;
+    QColor greyedCaptionOnBackColour(const QColor& disabledText) const;
     QColor backdropColour() const;
     void hideFocusMarks();
 

@@ -36,4 +36,9 @@ QColor colourOf(options::SystemColour colour, const QPalette& palette) {
     return role(QPalette::Window);
 }
 
+bool isDarkScheme(const QPalette& palette) {
+    return palette.color(QPalette::Active, QPalette::WindowText).lightnessF() >
+           palette.color(QPalette::Active, QPalette::Window).lightnessF();
+}
+
 }  // namespace ui

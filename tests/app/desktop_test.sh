@@ -551,15 +551,138 @@ scheme_colour() {
   fi
 }
 
+# A high-contrast dark scheme as a player would make one in Plasma's colour
+# settings: black windows, white text, a cyan selection, yellow links.
+high_contrast_kdeglobals() {
+  mkdir -p "$work/config"
+  local group
+  {
+    echo "[General]"
+    echo "ColorScheme=HighContrastDark"
+    for group in Button Tooltip View Window; do
+      printf '\n[Colors:%s]\n' "$group"
+      echo "BackgroundNormal=0,0,0"
+      echo "BackgroundAlternate=0,0,0"
+      echo "ForegroundNormal=255,255,255"
+      echo "ForegroundInactive=63,242,63"
+      echo "ForegroundLink=255,255,0"
+      echo "ForegroundVisited=255,255,0"
+      echo "DecorationFocus=255,255,0"
+    done
+    printf '\n[Colors:Selection]\n'
+    echo "BackgroundNormal=26,235,255"
+    echo "ForegroundNormal=0,0,0"
+    echo "ForegroundInactive=0,0,0"
+  } >"$work/config/kdeglobals"
+}
+
+# square_luminance BOARD TOP N: the mean luminance of square n's inside; the
+# squares stand 32 pixels apart from 120,328 of the client area (square 1,
+# rows counted from the bottom), each 33 x 33, their neighbours over their
+# top row and right column.
+square_luminance() {
+  local row=$((($3 - 1) / 10)) column=$((($3 - 1) % 10))
+  env "$mark" /usr/bin/python3 "$here/caption_contrast.py" --mean "$1" \
+    $((121 + 32 * column)) $(($2 + 329 - 32 * row)) 31 31 ||
+    fail "the window $1 could not be read"
+}
+
+# squares_apart BOARD TOP FIRST SECOND LEAST: the contrast (2 decimals) of the
+# two squares' mean luminance; true when it is LEAST or more.
+squares_apart() {
+  local first second
+  first=$(square_luminance "$1" "$2" "$3")
+  second=$(square_luminance "$1" "$2" "$4")
+  awk -v a="$first" -v b="$second" -v least="$5" 'BEGIN {
+    r = ((a > b ? a : b) + 0.05) / ((a > b ? b : a) + 0.05)
+    printf "%.2f\n", r
+    exit !(r >= least) }'
+}
+
+# squares_stand_apart BOARD TOP FORMAT: the knight taken from square 1 to 13
+# by the mouse, the offered square 25, the visited square 1 and square 55,
+# neither, are told apart by their lightness as in the light scheme (Breeze
+# Light: 2.74 offered against not offered, 3.56 visited against not offered;
+# in format 2, where only the visited squares show a picture, 1.07).
+squares_stand_apart() {
+  click_in_client "$1" 136 344
+  click_in_client "$1" 200 312
+  if [ "$3" = 1 ]; then
+    # Drawn when square 25 shows its offer; X tells no one when it is.
+    poll 10 squares_apart "$1" "$2" 25 55 2.7 >/dev/null || :
+    apart "format 1: offered against not offered" "$1" "$2" 25 55 2.7
+    apart "format 1: visited against not offered" "$1" "$2" 1 55 3.5
+  else
+    # Drawn when the knight shows on square 13, among plain squares.
+    poll 10 squares_apart "$1" "$2" 13 55 1.5 >/dev/null || :
+    apart "format 2: visited against not offered" "$1" "$2" 1 55 1.05
+  fi
+}
+
+# apart WHAT BOARD TOP FIRST SECOND LEAST: says how far the squares stand
+# apart, and notes it when that is less than LEAST.
+apart() {
+  local what=$1 ratio
+  shift
+  if ratio=$(squares_apart "$@"); then
+    echo "$what: contrast $ratio"
+  else
+    note "$what: the squares look alike: contrast $ratio, not $5"
+  fi
+}
+
+# changes_since WINDOW KEPT: what has changed on the window since its pixels
+# were kept in KEPT ("none", or the box of the changes and how well they
+# stand out).
+changes_since() {
+  env "$mark" /usr/bin/python3 "$here/caption_contrast.py" --mark "$1" "$2" ||
+    fail "the window $1 could not be read"
+}
+# mark_moved WINDOW KEPT BEFORE: a mark shows, not the one described BEFORE.
+mark_moved() {
+  local now
+  now=$(changes_since "$1" "$2")
+  [[ $now != none* ]] && [ "$now" != "$3" ]
+}
+mark_gone() { [[ $(changes_since "$@") == none ]]; }
+
+# focus_marks_seen BOARD TOP FORMAT: Tab moves the keyboard focus over the
+# offered squares, the knight's and Сброс; each carries a mark that stands
+# out from what lies under it, and a mouse press hides it again.
+focus_marks_seen() {
+  local base="$work/unmarked" found="" seen_reset=0 tabs x y w h
+  env "$mark" /usr/bin/python3 "$here/caption_contrast.py" --keep "$1" "$base" ||
+    fail "the window $1 could not be read"
+  xdotool windowfocus --sync "$1"
+  for tabs in 1 2 3 4 5 6 7 8; do
+    xdotool key Tab
+    # Drawn when the pixels change; X tells no one when it is.
+    poll 10 mark_moved "$1" "$base" "$found" ||
+      { note "format $3: no focus mark after $tabs presses of Tab"; return; }
+    found=$(changes_since "$1" "$base")
+    echo "format $3, Tab $tabs: $found"
+    [[ $found == *seen ]] || note "format $3: a focus mark hard to see: $found"
+    read -r x y w h _ <<<"$found"
+    # Сброс stands below the squares, at 344,400 of the client area.
+    [ "$y" -lt $(($2 + 390)) ] || { seen_reset=1; break; }
+  done
+  [ "$seen_reset" = 1 ] || note "format $3: Tab never reached Сброс"
+  # A press of the right button on the focused button (it clicks nothing).
+  xdotool mousemove --window "$1" $((x + w / 2)) $((y + h / 2)) click 3
+  poll 10 mark_gone "$1" "$base" || note "format $3: the focus mark stays after a mouse press"
+}
+
 # Under a dark colour scheme, through Qt's GTK platform theme (GNOME's
-# Adwaita-dark) or through its KDE one (Plasma's Breeze Dark): the captions of
-# Сброс and of the victory dialog's OK read, and the board's frame and the
-# squares' back colour, colours of the desktop's scheme, are the dark
-# scheme's.
+# Adwaita-dark) or through its KDE one (Plasma's Breeze Dark, and a
+# high-contrast dark scheme of black, white and cyan): the captions of Сброс
+# and of the victory dialog's OK read, the board's frame and the squares'
+# back colour, colours of the desktop's scheme, are the dark scheme's, the
+# offered, not offered and visited squares stand apart, and the keyboard
+# focus can be seen, in both board formats.
 dark_scheme() {
   start_xvfb
   start_accessibility_bus
-  local window_text
+  local window_text tooltip=""
   case $1 in
     adwaita)
       local plugins
@@ -569,12 +692,18 @@ dark_scheme() {
       export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark XDG_CURRENT_DESKTOP=GNOME
       # Adwaita-dark's text, as each Qt's GTK theme takes it (240,240,240
       # through Qt 6.4's): a light grey, where the light scheme's is black.
+      # (Qt's GTK theme takes no tooltip colours from GTK: they stay Qt's own.)
       window_text=light ;;
-    breeze)
-      breeze_dark_kdeglobals
+    breeze | high_contrast)
+      if [ "$1" = breeze ]; then
+        breeze_dark_kdeglobals
+        window_text=252,252,252 tooltip=$breeze_dark_tooltip
+      else
+        high_contrast_kdeglobals
+        window_text=255,255,255 tooltip=0,0,0
+      fi
       export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
-      export KDE_SESSION_VERSION=5
-      window_text=252,252,252 ;;
+      export KDE_SESSION_VERSION=5 ;;
   esac
   start_reachable_game
   local board victory top
@@ -590,15 +719,19 @@ dark_scheme() {
   # strip above the squares lies at 104,16 to 457,40 of the client area.
   read -r _ r g b < <(caption_contrast "$board" 140 $((top + 18)) 40 20)
   scheme_colour "the board's frame" "$window_text" "$r" "$g" "$b"
-  if [ "$1" = breeze ]; then
+  squares_stand_apart "$board" "$top" 1
+  focus_marks_seen "$board" "$top" 1
+  screen_reader chooses format "Вариант 2"
+  if [ -n "$tooltip" ]; then
     # The plain board shows the squares' back colour, the tooltips' of the
-    # scheme; the top-right square stands at 408,40, 33 x 33. (Qt's GTK
-    # theme takes no tooltip colours from GTK: there it stays Qt's own.)
-    screen_reader chooses format "Вариант 2"
+    # scheme; the top-right square stands at 408,40, 33 x 33.
     sleep 0.5  # for it to be drawn: X tells no one when it is
     read -r _ r g b < <(caption_contrast "$board" 408 $((top + 40)) 33 33)
-    scheme_colour "the squares' back colour" "$breeze_dark_tooltip" "$r" "$g" "$b"
+    scheme_colour "the squares' back colour" "$tooltip" "$r" "$g" "$b"
   fi
+  squares_stand_apart "$board" "$top" 2
+  focus_marks_seen "$board" "$top" 2
+  click_in_client "$board" 384 412  # Сброс: a new game for the tour
   screen_reader tour_to 100
   poll 20 dialog_shown "Победа!!!" >/dev/null || fail "no victory dialog"
   victory=$(dialog_shown "Победа!!!")
@@ -607,7 +740,81 @@ dark_scheme() {
   readable "the victory dialog's OK" "$ratio"
   no_faults
 }
+# Breeze Light's colours, the light scheme Plasma starts with.
+breeze_light_kdeglobals() {
+  mkdir -p "$work/config"
+  cat >"$work/config/kdeglobals" <<COLOURS
+[General]
+ColorScheme=BreezeLight
+
+[Colors:Button]
+BackgroundNormal=252,252,252
+ForegroundNormal=35,38,39
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=255,255,255
+
+[Colors:Tooltip]
+BackgroundNormal=247,247,247
+ForegroundNormal=35,38,39
+
+[Colors:View]
+BackgroundNormal=255,255,255
+ForegroundNormal=35,38,39
+
+[Colors:Window]
+BackgroundNormal=239,240,241
+ForegroundNormal=35,38,39
+COLOURS
+}
+
+# frame_colour_is BOARD TOP R,G,B: the board's frame shows that colour.
+frame_colour_is() {
+  local r g b
+  read -r _ r g b < <(caption_contrast "$1" 140 $(($2 + 18)) 40 20)
+  [ "$r,$g,$b" = "$3" ]
+}
+
+# Plasma's colour scheme changed from Breeze Light to Breeze Dark while the
+# game runs, as its settings change it: kdeglobals written anew, and the
+# desktop portal telling the programs (tests/app/settings_portal.py stands in
+# for xdg-desktop-portal-kde). The game takes the new scheme at once, and in
+# it Сброс reads, the squares stand apart and the focus can be seen.
+dark_scheme_while_running() {
+  start_xvfb
+  start_accessibility_bus
+  breeze_light_kdeglobals
+  export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+  export KDE_SESSION_VERSION=5
+  local said
+  coproc portal { exec env "$mark" /usr/bin/python3 "$here/settings_portal.py"; }
+  helpers+=("$portal_PID")
+  read -r -t 30 said <&"${portal[0]}" || said=""
+  [ "$said" = ready ] || fail "the stand-in desktop portal did not start: ${said:-nothing said}"
+  start_reachable_game
+  local board top ratio
+  board=$(expect_board "$game")
+  top=$(client_top "$board")
+  frame_colour_is "$board" "$top" 35,38,39 || note "the game did not start in Breeze Light"
+  breeze_dark_kdeglobals
+  echo "org.kde.kdeglobals.General ColorScheme BreezeDark" >&"${portal[1]}"
+  read -r -t 30 said <&"${portal[0]}" || fail "the stand-in desktop portal did not answer"
+  # Drawn when the frame turns; X tells no one when it is.
+  if poll 10 frame_colour_is "$board" "$top" 252,252,252; then
+    echo "the board's frame turned to Breeze Dark's text colour"
+  else
+    note "the game keeps the light scheme after the change to Breeze Dark"
+  fi
+  read -r ratio _ < <(caption_contrast "$board" 344 $((top + 400)) 81 25)
+  readable "Сброс" "$ratio"
+  squares_stand_apart "$board" "$top" 1
+  focus_marks_seen "$board" "$top" 1
+  no_faults
+}
+
 adwaita_dark_scheme() { dark_scheme adwaita; }
 breeze_dark_scheme() { dark_scheme breeze; }
+high_contrast_dark_scheme() { dark_scheme high_contrast; }
 
 "$case_name"

@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 
 #include "engine/tour.h"
 #include "game_driver.h"
-#include "ui/victory_dialog.h"
 #include "ui/board_view.h"
+#include "ui/victory_dialog.h"
 
 namespace {
 
@@ -111,35 +112,93 @@ Look lookOf(const QImage& square) {
     return {saturation / count, std::sqrt(sumSquares / count - mean * mean)};
 }
 
-// A dark colour scheme as Breeze Dark's kdeglobals gives it: light text on
-// dark windows and buttons.
-QPalette darkScheme() {
-    QPalette p = QApplication::palette();
-    const QColor light(252, 252, 252);
-    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text,
-                      QPalette::ToolTipText, QPalette::HighlightedText}) {
-        p.setColor(role, light);
+// A colour scheme as a desktop's platform theme hands it to the game: Qt's
+// KDE theme reading Plasma's kdeglobals, its GTK theme reading Adwaita-dark.
+struct Scheme {
+    using Colour = const char*;  // #rrggbb
+    Colour window, windowText, button, buttonText, base, text, toolTipBase, toolTipText, highlight,
+        highlightedText;
+    Colour disabledWindow, disabledText;
+};
+
+const std::array<std::pair<const char*, Scheme>, 6> schemes = {{
+    {"Breeze Light",
+     {"#eff0f1", "#232627", "#fcfcfc", "#232627", "#ffffff", "#232627", "#f7f7f7", "#232627",
+      "#3daee9", "#ffffff", "#fcfcfc", "#7e7e7e"}},
+    {"Breeze Dark",
+     {"#202326", "#fcfcfc", "#31363b", "#fcfcfc", "#141618", "#fcfcfc", "#292c30", "#fcfcfc",
+      "#3daee9", "#fcfcfc", "#31363b", "#626c76"}},
+    // Qt 6.4's GTK theme, which gives a dark scheme its own dark colours. Qt's
+    // GTK theme takes no tooltip colours from GTK: they stay Qt's own.
+    {"Adwaita-dark",
+     {"#323232", "#f0f0f0", "#323232", "#f0f0f0", "#242424", "#f0f0f0", "#ffffdc", "#000000",
+      "#308cc6", "#f0f0f0", "#323232", "#828282"}},
+    // Qt 6.8's and 6.11's GTK theme, which takes GTK's colours: Adwaita-dark
+    // and GTK's own high-contrast dark theme.
+    {"Adwaita-dark through GTK",
+     {"#323232", "#ffffff", "#323232", "#ffffff", "#323232", "#ffffff", "#ffffdc", "#000000",
+      "#15539e", "#ffffff", "#323232", "#989898"}},
+    {"HighContrastInverse",
+     {"#2f2f2f", "#ffffff", "#2f2f2f", "#ffffff", "#2f2f2f", "#ffffff", "#ffffdc", "#000000",
+      "#0f3b71", "#ffffff", "#2f2f2f", "#979797"}},
+    // Black windows, white text, a cyan selection: the KDE theme makes every
+    // disabled colour black from it.
+    {"high contrast dark",
+     {"#000000", "#ffffff", "#000000", "#ffffff", "#000000", "#ffffff", "#000000", "#ffffff",
+      "#1aebff", "#000000", "#000000", "#000000"}},
+}};
+
+QPalette paletteOf(const Scheme& scheme) {
+    QPalette p;
+    const std::array<std::pair<QPalette::ColorRole, QColor>, 10> roles = {{
+        {QPalette::Window, scheme.window},
+        {QPalette::WindowText, scheme.windowText},
+        {QPalette::Button, scheme.button},
+        {QPalette::ButtonText, scheme.buttonText},
+        {QPalette::Base, scheme.base},
+        {QPalette::Text, scheme.text},
+        {QPalette::ToolTipBase, scheme.toolTipBase},
+        {QPalette::ToolTipText, scheme.toolTipText},
+        {QPalette::Highlight, scheme.highlight},
+        {QPalette::HighlightedText, scheme.highlightedText},
+    }};
+    for (const auto& [role, colour] : roles) {
+        p.setColor(role, colour);
     }
-    p.setColor(QPalette::Window, QColor(32, 35, 38));
-    p.setColor(QPalette::Button, QColor(41, 44, 48));
-    p.setColor(QPalette::Base, QColor(20, 22, 24));
-    p.setColor(QPalette::ToolTipBase, QColor(41, 44, 48));
-    p.setColor(QPalette::Highlight, QColor(61, 174, 233));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(161, 169, 177));
+    p.setColor(QPalette::Disabled, QPalette::Window, scheme.disabledWindow);
+    for (auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+        p.setColor(QPalette::Disabled, role, scheme.disabledText);
+    }
     return p;
+}
+
+double luminanceOf(const QColor& c) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrastOf(double first, double second) {
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
 // WCAG 2's contrast ratio of two colours.
 double contrast(const QColor& a, const QColor& b) {
-    const auto luminance = [](const QColor& c) {
-        const auto linear = [](double v) {
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double first = luminance(a);
-    const double second = luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+    return contrastOf(luminanceOf(a), luminanceOf(b));
+}
+
+// The mean luminance of a square's inside, as far as the neighbours leave it its own.
+double meanLuminance(const QImage& square) {
+    double sum = 0;
+    int count = 0;
+    for (int y = 1; y < 32; ++y) {
+        for (int x = 1; x < 32; ++x) {
+            sum += luminanceOf(square.pixelColor(x, y));
+            ++count;
+        }
+    }
+    return sum / count;
 }
 
 // How well a button's caption reads: the strongest contrast between a pixel
@@ -166,6 +225,73 @@ void choose(ui::MainWindow& game, const char* item) {
     action->trigger();
 }
 
+// The squares the checks look at after the knight went from square 1 to 13:
+// square 1 is visited, 25 is offered, 55 is neither.
+constexpr int visitedSquare = 1;
+constexpr int offeredSquare = 25;
+constexpr int plainSquare = 55;
+
+const char* squareKind(int n) {
+    return n == visitedSquare ? "visited" : n == offeredSquare ? "offered" : "not offered";
+}
+
+std::unique_ptr<ui::MainWindow> gameInScheme(int scheme, int format) {
+    QApplication::setPalette(paletteOf(schemes.at(static_cast<std::size_t>(scheme)).second));
+    auto game = uitest::startGame();
+    if (format == 2) {
+        choose(*game, "format2");
+    }
+    uitest::clickSquare(*game, 1);
+    uitest::clickSquare(*game, 13);
+    return game;
+}
+
+// Presses Tab until the widget has the focus, as a keyboard player does: at
+// least once, as the focus may already be there unmarked.
+bool tabTo(ui::MainWindow& game, QWidget* widget) {
+    for (int presses = 0; presses == 0 || (QApplication::focusWidget() != widget && presses < 120);
+         ++presses) {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused != nullptr ? focused : &game, Qt::Key_Tab);
+    }
+    return QApplication::focusWidget() == widget;
+}
+
+// Along each side of the area, at every place but the corners, the mark
+// drawn over the plain look: the pixels whose contrast with what lay under
+// them is at least 3 form a band at least 2 pixels wide within the first 6
+// from the edge. Returns where it is not, or an empty text.
+QString weakestPlaceOfMark(const QImage& marked, const QImage& plain) {
+    const QRect area = marked.rect();
+    const auto bandAt = [&](QPoint edge, QPoint inward) {
+        int run = 0;
+        int widest = 0;
+        for (int step = 0; step < 6; ++step) {
+            const QPoint at = edge + inward * step;
+            run = contrast(marked.pixelColor(at), plain.pixelColor(at)) >= 3 ? run + 1 : 0;
+            widest = std::max(widest, run);
+        }
+        return widest;
+    };
+    for (int x = 6; x < area.width() - 6; ++x) {
+        for (auto [edge, inward] : {std::pair{QPoint(x, 1), QPoint(0, 1)},
+                                    std::pair{QPoint(x, area.height() - 1), QPoint(0, -1)}}) {
+            if (bandAt(edge, inward) < 2) {
+                return QStringLiteral("at %1, %2").arg(edge.x()).arg(edge.y());
+            }
+        }
+    }
+    for (int y = 6; y < area.height() - 6; ++y) {
+        for (auto [edge, inward] : {std::pair{QPoint(0, y), QPoint(1, 0)},
+                                    std::pair{QPoint(area.width() - 2, y), QPoint(-1, 0)}}) {
+            if (bandAt(edge, inward) < 2) {
+                return QStringLiteral("at %1, %2").arg(edge.x()).arg(edge.y());
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class BoardLookTest : public QObject {
@@ -186,6 +312,12 @@ class BoardLookTest : public QObject {
     void captionsReadInALightAndADarkScheme_data();
     void captionsReadInALightAndADarkScheme();
     void aSquarePaintedAsTheBoardGoesStillHasItsCaptionLayouts();
+    void squaresStandApartInEveryScheme_data();
+    void squaresStandApartInEveryScheme();
+    void visitedMovesReadInEveryScheme_data();
+    void visitedMovesReadInEveryScheme();
+    void focusShowsInEveryScheme_data();
+    void focusShowsInEveryScheme();
 
   private:
     QPalette testPalette_;
@@ -372,7 +504,7 @@ void BoardLookTest::squaresFollowThePalette() {
     }
 }
 
-// The greyed pictures are tinted by the scheme's disabled window colour: a new
+// The greyed pictures are tinted by a light scheme's disabled window colour: a new
 // scheme greys them anew rather than keeping the old tint.
 void BoardLookTest::greyedWoodFollowsThePalette() {
     auto game = uitest::startGame();
@@ -400,7 +532,8 @@ void BoardLookTest::captionsReadInALightAndADarkScheme_data() {
 void BoardLookTest::captionsReadInALightAndADarkScheme() {
     QFETCH(bool, dark);
     QFETCH(QString, button);
-    QApplication::setPalette(dark ? darkScheme() : QApplication::style()->standardPalette());
+    QApplication::setPalette(dark ? paletteOf(schemes[1].second)
+                                  : QApplication::style()->standardPalette());
     auto game = uitest::startGame();
     ui::VictoryDialog victory(game.get());
     QWidget* owner = button == QLatin1String("ok") ? static_cast<QWidget*>(&victory) : game.get();
@@ -430,6 +563,118 @@ void BoardLookTest::aSquarePaintedAsTheBoardGoesStillHasItsCaptionLayouts() {
     });
     delete board;
     QVERIFY(repainted);
+}
+
+// Offered, not offered and visited squares told apart by their lightness
+// alone, in every scheme as well as in the light one: the least contrast of
+// each pair is about what Breeze Light gives (2.74, 3.56 and 1.07, the cross
+// being thin). In format 2 offered and not offered squares both show only
+// their back colour. A visited square against an offered one is the
+// scheme's tooltip colour against the full-coloured wood, both as they must
+// be shown: a dark scheme's dark tooltips bring them close, as only the
+// scheme can change.
+void BoardLookTest::squaresStandApartInEveryScheme_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<double>("least");
+    struct Pair {
+        int format, first, second;
+        double least;
+    };
+    const std::array<Pair, 3> pairs = {{
+        {1, offeredSquare, plainSquare, 2.7},
+        {1, visitedSquare, plainSquare, 3.5},
+        {2, visitedSquare, plainSquare, 1.05},
+    }};
+    for (std::size_t scheme = 0; scheme < schemes.size(); ++scheme) {
+        for (const Pair& pair : pairs) {
+            QTest::addRow("%s, format %d, %s against %s", schemes[scheme].first, pair.format,
+                          squareKind(pair.first), squareKind(pair.second))
+                << static_cast<int>(scheme) << pair.format << pair.first << pair.second
+                << pair.least;
+        }
+    }
+}
+
+void BoardLookTest::squaresStandApartInEveryScheme() {
+    QFETCH(int, scheme);
+    QFETCH(int, format);
+    QFETCH(int, first);
+    QFETCH(int, second);
+    QFETCH(double, least);
+    auto game = gameInScheme(scheme, format);
+    const QImage client = uitest::clientPicture(*game);
+    const double measured = contrastOf(meanLuminance(squarePicture(client, first)),
+                                       meanLuminance(squarePicture(client, second)));
+    qInfo("contrast %.2f", measured);
+    QVERIFY2(measured >= least, qPrintable(QStringLiteral("contrast %1").arg(measured, 0, 'f', 2)));
+}
+
+// A visited square's move number, greyed on its plain back colour, reads at
+// least as well in each scheme as in the light one (a small font's strokes
+// never reach their full colour, so the light scheme's own figure is the
+// measure).
+void BoardLookTest::visitedMovesReadInEveryScheme_data() {
+    QTest::addColumn<int>("scheme");
+    for (std::size_t scheme = 1; scheme < schemes.size(); ++scheme) {
+        QTest::addRow("%s", schemes[scheme].first) << static_cast<int>(scheme);
+    }
+}
+
+void BoardLookTest::visitedMovesReadInEveryScheme() {
+    QFETCH(int, scheme);
+    const auto visitedMoveContrast = [](int inScheme) {
+        auto game = gameInScheme(inScheme, 1);
+        return captionContrast(*game->square(visitedSquare));
+    };
+    const double light = visitedMoveContrast(0);
+    const double measured = visitedMoveContrast(scheme);
+    QVERIFY2(measured >= light * 0.98,
+             qPrintable(QStringLiteral("contrast %1, in the light scheme %2")
+                            .arg(measured, 0, 'f', 2)
+                            .arg(light, 0, 'f', 2)));
+}
+
+// The focused square and Сброс carry a mark a keyboard player finds at a
+// glance, whatever lies under it; a mouse press hides it again.
+void BoardLookTest::focusShowsInEveryScheme_data() {
+    QTest::addColumn<int>("scheme");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("button");
+    for (std::size_t scheme = 0; scheme < schemes.size(); ++scheme) {
+        for (int format : {1, 2}) {
+            for (const char* button : {"knight", "offered", "reset"}) {
+                QTest::addRow("%s, format %d, %s", schemes[scheme].first, format, button)
+                    << static_cast<int>(scheme) << format << QString::fromLatin1(button);
+            }
+        }
+    }
+}
+
+void BoardLookTest::focusShowsInEveryScheme() {
+    QFETCH(int, scheme);
+    QFETCH(int, format);
+    QFETCH(QString, button);
+    auto game = gameInScheme(scheme, format);
+    QWidget* target = button == QLatin1String("reset")
+                          ? game->findChild<QWidget*>(QStringLiteral("reset"))
+                          : game->square(button == QLatin1String("knight") ? 13 : offeredSquare);
+    QVERIFY(target != nullptr);
+    const QRect place(target->mapTo(game->centralWidget(), QPoint()), target->size());
+    QVERIFY(tabTo(*game, target));
+    const QImage marked = uitest::clientPicture(*game).copy(place);
+    // A press of any mouse button hides the mark, the focus staying.
+    QTest::mouseClick(target, Qt::RightButton);
+    QCOMPARE(QApplication::focusWidget(), target);
+    const QImage hidden = uitest::clientPicture(*game).copy(place);
+    QTest::keyClick(target, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != target);
+    const QImage plain = uitest::clientPicture(*game).copy(place);
+    QCOMPARE(hidden, plain);
+    const QString weakest = weakestPlaceOfMark(marked, plain);
+    QVERIFY2(weakest.isEmpty(), qPrintable(QStringLiteral("no mark %1").arg(weakest)));
 }
 
 QTEST_MAIN(BoardLookTest)
