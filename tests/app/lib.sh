@@ -155,18 +155,26 @@ geometry() {
     END { print x, y, w, h }'
 }
 
-# What the game's code says of it (product_facts.cpp): board_width and
-# board_height, the main window's area below the menu bar, and version.
-if [ -n "${KT_PRODUCT_FACTS:-}" ]; then
-  facts=$("$KT_PRODUCT_FACTS") || { echo "FAIL: $KT_PRODUCT_FACTS: $facts" >&2; exit 1; }
-  eval "$facts"
-  unset facts
+# What the game's own sources say of it, read where they say it (the cases
+# run beside the sources, an installed game's too): board_width and
+# board_height, the main window's area below the menu bar, designed in
+# twips; version, the release About shows.
+sources=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+twips_per_pixel=$(sed -n 's/.*int twipsPerPixel = \([0-9]*\);.*/\1/p' "$sources/ui/twips.h")
+read -r board_width board_height < <(sed -n \
+  's/.*QSize clientSize{px(\([0-9]*\)), px(\([0-9]*\))}.*/\1 \2/p' "$sources/ui/main_window.h")
+version=$(sed -n 's/^project(knights-tour VERSION \([0-9.]*\) .*/\1/p' "$sources/CMakeLists.txt")
+if [ -z "$twips_per_pixel" ] || [ -z "${board_height:-}" ] || [ -z "$version" ]; then
+  echo "FAIL: the board's size or the version not found in $sources" >&2
+  exit 1
 fi
+board_width=$((board_width / twips_per_pixel))
+board_height=$((board_height / twips_per_pixel))
 
 is_board_window() {
   local w h
   read -r _ _ w h < <(geometry "$1")
-  [ "$w" -eq "${board_width:?no facts of the game: KT_PRODUCT_FACTS unset}" ] &&
+  [ "$w" -eq "$board_width" ] &&
     [ "$h" -gt "$board_height" ] && [ "$h" -le $((board_height + 40)) ]
 }
 
