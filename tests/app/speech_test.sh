@@ -382,13 +382,28 @@ dialogs_by_ear() {
   quiet_game
 }
 
+# typed KEY: KEY as xdotool is given it. F10 goes as its key's code: with
+# the keymap of xkeyboard-config 2.48 (Debian testing), which gives that key
+# a level for Ctrl+Alt, xdotool 3.20160805 types the key name F10 with Alt
+# held (Orca's log: Alt_L pressed, then F10 with Alt), which the game rightly
+# takes for Alt+F10. A player's F10 key sends the key alone.
+typed() {
+  if [ "$1" != F10 ]; then
+    echo "$1"
+    return
+  fi
+  xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -nE 's/^ *<FK10> *= *([0-9]+);.*/\1/p' | grep . ||
+    fail "no key for F10 in the X server's keymap"
+}
+
 # tap_menus KEY WHEN TRY: Space on the knight, whose offers Orca then speaks,
 # and a quick tap of KEY (alt or F10) with Right straight after it, while
 # the news is still being made ("while") or once Orca has begun to speak it
 # ("after"). The tap selects "Опции" and Right goes on to "Правила" on the
 # menu bar, never to a square; Escape gives the knight the focus back.
 tap_menus() {
-  local key=$1 when=$2 what="$1 $2 a news, try $3" from
+  local key when=$2 what="$1 $2 a news, try $3" from
+  key=$(typed "$1")
   poll 30 settled || fail "$what: Orca never stops writing"
   from=$(($(log_end) + 1))
   if [ "$when" = while ]; then
@@ -416,13 +431,6 @@ tap_menus() {
 menu_keys_by_ear() {
   start_all
   local taps=${KT_MENU_TAPS:-5} key when try keys=(alt F10)
-  if [ "$(orca_major)" -ge 51 ]; then
-    # Not met yet: with Orca 51 and Qt 6.11 (Debian testing) F10 leaves the
-    # menus closed, and the Right after it moves on the board. Said on every
-    # run, until it is.
-    echo "KNOWN FAULT: with Orca $(orca_major) F10 does not open the menus" >&2
-    keys=(alt)
-  fi
   for key in "${keys[@]}"; do
     for when in after while; do
       for ((try = 1; try <= taps; try++)); do
