@@ -264,26 +264,22 @@ plays_by_ear() {
   quiet_game
 }
 
-# The board read by its structure: a table whose cells are the squares.
-# Where-am-I (the keypad's Enter) on a square says its column and row in the
-# table, and on the knight how far the tour has gone. The arrow keys reach
-# every square, offered or not; a square not offered refuses Space. Where-am-I
-# is asked only where Enter changes nothing: on a loaded machine the toolkit
-# hands a key Orca answers late to the window as well (Qt 6.4, Orca 43), and
-# Enter on an offer would move the knight.
+# The board read square by square. Where-am-I (the keypad's Enter) on a
+# square says its place and state, and on the knight how far the tour has
+# gone. The arrow keys reach every square, offered or not; a square not
+# offered refuses Space. Where-am-I is asked only where Enter changes nothing:
+# on a loaded machine the toolkit hands a key Orca answers late to the window
+# as well (Qt 6.4, Orca 43), and Enter on an offer would move the knight.
 board_by_structure() {
   start_all
-  step "where am I on the knight" "столбец 1 из 10" KP_Enter
-  also_said "строка 1 из 10"
-  also_said "ход 1, осталось 99"
+  step "where am I on the knight" "1 1 конь, ход 1, осталось 99" KP_Enter
   step "knight offers" "Можно на 3 2, 2 3." space
   step "Tab to the offer" "3 2 можно пойти" Tab
   once "можно пойти"
   step "move 2" "Ход 2 на 3 2." space
   at_most 90 "Ход 2 на"
   step "right of the knight" "4 2 не пройдена" Right
-  step "where am I there" "столбец 4 из 10" KP_Enter
-  also_said "строка 2 из 10"
+  step "where am I there" "4 2 не пройдена" KP_Enter
   step "Space there" "пробел" space
   never_said "Ход"
   never_said "Можно на"
@@ -295,26 +291,39 @@ board_by_structure() {
   quiet_game
 }
 
-# orca_setting NAME VALUE: Orca starts with its setting NAME at VALUE (a
-# Python value), as a player would set it in Orca's preferences.
-orca_setting() {
-  mkdir -p "$work/orca-settings"
-  printf 'import orca.settings\norca.settings.%s = %s\n' "$1" "$2" \
-    >>"$work/orca-settings/orca-customizations.py"
+# said_at_most CHARACTERS: all that the last step heard, the key's echo and
+# Orca's own words included, is no longer than CHARACTERS.
+said_at_most() {
+  local said
+  said=$(tr '\n' ' ' <<<"$heard")
+  said=${said% }
+  [ "${#said}" -le "$1" ] || fail "Orca said ${#said} characters, over $1: $said"
 }
 
-# Orca reads a table's whole row when the focus enters another row; with
-# that off ("Произносить строку в таблицах графического интерфейса
-# полностью" in Orca's preferences), a Tab stop says the square and its state
-# once, and nothing of the squares around it.
+# With Orca's own settings, a Tab or an arrow on the board says the square it
+# reaches, its place and its state, and nothing of the squares around it,
+# whether it goes to another row or not. From the knight on 1 1:
+#   what                key      heard
+square_steps=(
+  "Tab to the offer"    "Tab"    "3 2 можно пойти"
+  "Tab to the next"     "Tab"    "2 3 можно пойти"
+  "Up"                  "Up"     "2 4 не пройдена"
+  "Right"               "Right"  "3 4 не пройдена"
+  "Down"                "Down"   "3 3 не пройдена"
+  "Left, the offer"     "Left"   "2 3 можно пойти"
+  "Down again"          "Down"   "2 2 не пройдена"
+  "Left again"          "Left"   "1 2 не пройдена"
+  "Down to the knight"  "Down"   "1 1 конь, ход 1, осталось 99"
+)
 one_square_a_tab() {
-  orca_setting readFullRowInGUITable False
   start_all
   step "knight offers" "Можно на 3 2, 2 3." space
-  step "Tab to the offer" "3 2 можно пойти" Tab
-  once "можно пойти"
-  never_said "не пройдена"
-  at_most 40 "3 2 можно пойти"
+  local k
+  for ((k = 0; k < ${#square_steps[@]}; k += 3)); do
+    step "${square_steps[k]}" "${square_steps[k + 2]}" "${square_steps[k + 1]}"
+    once "${square_steps[k + 2]}"
+    said_at_most 60
+  done
   quiet_game
 }
 
