@@ -205,11 +205,16 @@ void MainWindow::showCentred() {
 
 // The board is brought in line before the victory dialog opens over it. A
 // click that moves the knight says the move; one on the knight, what it offers.
+// The last move is said by the victory dialog, ahead of its title: told as news
+// it would race the dialog, which Orca 48 says first and Orca 43 cuts short.
 void MainWindow::clickSquare(int n) {
     bool completed = false;
     act([this, n, &completed] {
         const int before = game_.tour().moveCount();
         completed = game_.click(n).tourCompleted;
+        if (completed) {
+            return QString();
+        }
         return game_.tour().moveCount() != before ? moveNews(game_.tour())
                                                   : offersNews(game_.tour());
     });
@@ -240,10 +245,12 @@ void MainWindow::showState() {
     }
 }
 
+// What a screen reader calls the dialog: the last move, then its title.
 void MainWindow::showVictory() {
     if (victory_ == nullptr) {
         victory_ = new VictoryDialog(this);
     }
+    victory_->setAccessibleName(moveNews(game_.tour()) + u' ' + victory_->windowTitle());
     victory_->open();
 }
 

@@ -254,8 +254,10 @@ def check_whole_tour(pid):
     play(board, places)
     print("100 moves pressed")
 
-    victory = wait_for("the victory dialog",
-                       lambda: [w for w in showing_windows(app) if w.name == "Победа!!!"])[0]
+    # Named by the last move, then by its title.
+    named = "Ход 100 на %s. Победа!!!" % SQUARE.format(*places[-1])
+    victory = wait_for("the victory dialog named %r" % named,
+                       lambda: [w for w in showing_windows(app) if w.name == named])[0]
     if victory.getRole() != pyatspi.ROLE_DIALOG:
         raise Fault("the victory dialog is announced as %s" % victory.getRoleName())
     inside = {n.name: n for n in descendants(victory)}
@@ -264,7 +266,7 @@ def check_whole_tour(pid):
     print("victory announced as %s with its message" % victory.getRoleName())
 
     press(inside["OK"])
-    wait_for("the victory dialog to go", lambda: window_named(app, "Победа!!!") is None)
+    wait_for("the victory dialog to go", lambda: window_named(app, named) is None)
     # The main window takes presses again: the final square offers nothing
     # new, but Reset brings the knight back to the start.
     press(reset_button(app))

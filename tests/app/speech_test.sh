@@ -123,18 +123,15 @@ also_said() {
   grep -qF -- "$1" <<<"$heard" || fail "Orca did not say \"$1\": $(tr '\n' '|' <<<"$heard")"
 }
 
-# orca_major: the major version of the installed Orca (43 on Debian 12).
-orca_major() {
-  dpkg-query -W -f='${Version}' orca | sed 's/^[0-9]*://; s/\..*//'
-}
-
-# in_order FIRST THEN: the last step heard FIRST, and THEN only after it.
+# in_order FIRST THEN: the last step heard FIRST, and THEN only after it,
+# in one utterance or in a later one.
 in_order() {
-  local before after
-  before=$(grep -nF -- "$1" <<<"$heard" | head -n 1 | cut -d: -f1)
-  after=$(grep -nF -- "$2" <<<"$heard" | head -n 1 | cut -d: -f1)
-  if [ -z "$before" ] || [ -z "$after" ] || [ "$before" -ge "$after" ]; then
-    fail "Orca did not say \"$1\" before \"$2\": $(tr '\n' '|' <<<"$heard")"
+  local said before after
+  said=$(tr '\n' '|' <<<"$heard")
+  before=${said%%"$1"*}
+  after=${said%%"$2"*}
+  if [ "$before" = "$said" ] || [ "$after" = "$said" ] || [ "${#before}" -ge "${#after}" ]; then
+    fail "Orca did not say \"$1\" before \"$2\": $said"
   fi
 }
 
@@ -379,13 +376,9 @@ dialogs_by_ear() {
   press_until "Tab to the last square" "можно пойти" Tab
   open_dialog "the victory" "Победа!!!" \
     "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
-  # Orca 43 says the last move and then the dialog; Orca 48 says the dialog
-  # first and the move after it. Both are said.
-  if [ "$(orca_major)" -lt 48 ]; then
-    in_order "Ход 100 на " "Победа!!!"
-  else
-    also_said "Ход 100 на "
-  fi
+  # The last move, then the dialog, each said once.
+  in_order "Ход 100 на " "Победа!!!"
+  once "Ход 100 на "
   never_said "Ходов нет."
   step "OK" "Ход конём" space
   quiet_game
