@@ -22,6 +22,7 @@
 #include "screen_reader_news.h"
 #include "square_description.h"
 #include "twips.h"
+#include "unannounced_focus.h"
 #include "victory_dialog.h"
 #include "window_surface.h"
 
@@ -188,7 +189,7 @@ QWidget* MainWindow::leaveMenuBar() {
         return nullptr;
     }
     QWidget* before = centralWidget()->focusWidget();
-    menuBar()->clearFocus();
+    clearFocusUnannounced(menuBar());
     return before;
 }
 

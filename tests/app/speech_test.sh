@@ -325,13 +325,16 @@ one_square_a_tab() {
 }
 
 # open_dialog WHAT TITLE HEARD KEY...: opens a dialog and checks what Orca
-# says of it, with nothing said greyed or as an alarm.
+# says of it, with nothing said greyed or as an alarm, and nothing of the menu
+# bar the command was chosen from.
 open_dialog() {
   local what=$1 title=$2 expected=$3
   shift 3
   step "$what" "$expected" "$@"
   never_said "неактивно"
   never_said "тревога"
+  never_said "строка меню"
+  never_said "Опции"
   once "$title"
 }
 
