@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -233,8 +234,24 @@ void MainWindow::act(const std::function<QString()>& request) {
     if (QApplication::activeModalWidget() == nullptr) {
         news = request();
     }
+    keepFocusOnTheBoard();
     showState();
     news_->tell(news);
+}
+
+// A square with the focus that the new state takes out of the offers would
+// hand the focus on to the next control that takes it, Сброс, which a screen
+// reader then reads ahead of the news. With one on, the knight's square takes
+// the focus first, as a move's square does; without one nothing changes.
+void MainWindow::keepFocusOnTheBoard() {
+    const engine::Tour& tour = game_.tour();
+    const int focused = board_->numberOf(QApplication::focusWidget());
+    if (!QAccessible::isActive() || focused == 0 || tour.square(focused).clickable) {
+        return;
+    }
+    GraphicalButton* knight = board_->square(tour.knightSquare());
+    knight->setEnabled(true);
+    knight->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showState() {

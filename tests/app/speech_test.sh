@@ -467,9 +467,14 @@ unchecked() {
 
 # An option menu is read with its current choice: the chosen item, greyed,
 # is reached and said checked, the other one not; Return on the chosen one
-# does nothing, and choosing the other says its news last.
+# does nothing, and choosing the other says its news last. The format is
+# chosen with the knight moved on, so that the new game takes the square the
+# focus was on out of the offers.
 option_menus_by_ear() {
   start_all
+  step "knight offers" "Можно на 3 2, 2 3." space
+  step "Tab to the offer" "3 2 можно пойти" Tab
+  step "move 2" "Ход 2 на 3 2." space
   open_menus
   step "Опции" "Доска" Down
   step "Доска" "Фотмат" Right
