@@ -244,9 +244,12 @@ void MainWindow::act(const std::function<QString()>& request) {
 // reader then reads ahead of the news. With one on, the knight's square takes
 // the focus first, as a move's square does; without one nothing changes.
 void MainWindow::keepFocusOnTheBoard() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
     const engine::Tour& tour = game_.tour();
     const int focused = board_->numberOf(QApplication::focusWidget());
-    if (!QAccessible::isActive() || focused == 0 || tour.square(focused).clickable) {
+    if (focused == 0 || tour.square(focused).clickable) {
         return;
     }
     GraphicalButton* knight = board_->square(tour.knightSquare());
