@@ -6,8 +6,8 @@ namespace ui {
 
 class BoardView;
 
-// The board as a screen reader reads it: a table of 10 by 10 cells, the
-// squares, its rows counted from the bottom as the player counts them.
+// The board as a screen reader reads it: a group of push buttons, the
+// squares, named by their place and state.
 QAccessibleInterface* accessibleBoard(BoardView* board);
 
 }  // namespace ui

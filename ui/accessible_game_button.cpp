@@ -6,7 +6,6 @@
 
 #include "accessible_board.h"
 #include "board_view.h"
-#include "engine/tour.h"
 #include "graphical_button.h"
 #include "reading_cursor.h"
 
@@ -53,17 +52,13 @@ QString withoutMnemonics(const QString& caption) {
 // where it has none (Orca 43 and 48), so the squares' text lets a player read
 // the whole board, row by row, with what each square holds.
 //
-// A square is a cell of the board's table, in its column and in its row as
-// the player counts them, from 0 at the bottom-left corner: Orca says its
-// place in the table from these ("столбец 3 из 10, строка 2 из 10").
-class AccessibleGameButton : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
-                             public QAccessibleTableCellInterface {
+// A square's name is its place and its state, which Orca speaks as the
+// square takes the focus.
+class AccessibleGameButton : public QAccessibleWidget, public QAccessibleTextInterface {
   public:
     // square: the square's number, or 0 for a button that is no square.
     AccessibleGameButton(GraphicalButton* button, int square)
-        : QAccessibleWidget(button, square == 0 ? QAccessible::Button : QAccessible::Cell),
-          square_(square) {
+        : QAccessibleWidget(button, QAccessible::Button), square_(square) {
         addControllingSignal(QStringLiteral("clicked()"));
     }
 
@@ -71,20 +66,8 @@ class AccessibleGameButton : public QAccessibleWidget,
         if (type == QAccessible::TextInterface && !readText().isEmpty()) {
             return static_cast<QAccessibleTextInterface*>(this);
         }
-        if (type == QAccessible::TableCellInterface && square_ != 0) {
-            return static_cast<QAccessibleTableCellInterface*>(this);
-        }
         return QAccessibleWidget::interface_cast(type);
     }
-
-    bool isSelected() const override { return false; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return engine::columnOf(square_); }
-    int rowIndex() const override { return engine::rowOf(square_); }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override { return parent(); }
 
     // The text, read-only, with no caret and no selection; every character
     // lies on the button.
@@ -106,6 +89,9 @@ class AccessibleGameButton : public QAccessibleWidget,
     }
 
     QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && square_ != 0) {
+            return readText();
+        }
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
             return withoutMnemonics(button()->text());
         }

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,6 +22,7 @@
 #include "screen_reader_news.h"
 #include "square_description.h"
 #include "twips.h"
+#include "unannounced_focus.h"
 #include "victory_dialog.h"
 #include "window_surface.h"
 
@@ -185,7 +187,7 @@ QWidget* MainWindow::leaveMenuBar() {
         return nullptr;
     }
     QWidget* before = centralWidget()->focusWidget();
-    menuBar()->clearFocus();
+    clearFocusUnannounced(menuBar());
     return before;
 }
 
@@ -199,11 +201,16 @@ void MainWindow::showCentred() {
 
 // The board is brought in line before the victory dialog opens over it. A
 // click that moves the knight says the move; one on the knight, what it offers.
+// The last move is said by the victory dialog, ahead of its title: told as news
+// it would race the dialog, which Orca 48 says first and Orca 43 cuts short.
 void MainWindow::clickSquare(int n) {
     bool completed = false;
     act([this, n, &completed] {
         const int before = game_.tour().moveCount();
         completed = game_.click(n).tourCompleted;
+        if (completed) {
+            return QString();
+        }
         return game_.tour().moveCount() != before ? moveNews(game_.tour())
                                                   : offersNews(game_.tour());
     });
@@ -221,8 +228,27 @@ void MainWindow::act(const std::function<QString()>& request) {
     if (QApplication::activeModalWidget() == nullptr) {
         news = request();
     }
+    keepFocusOnTheBoard();
     showState();
     news_->tell(news);
+}
+
+// A square with the focus that the new state takes out of the offers would
+// hand the focus on to the next control that takes it, Сброс, which a screen
+// reader then reads ahead of the news. With one on, the knight's square takes
+// the focus first, as a move's square does; without one nothing changes.
+void MainWindow::keepFocusOnTheBoard() {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    const engine::Tour& tour = game_.tour();
+    const int focused = board_->numberOf(QApplication::focusWidget());
+    if (focused == 0 || tour.square(focused).clickable) {
+        return;
+    }
+    GraphicalButton* knight = board_->square(tour.knightSquare());
+    knight->setEnabled(true);
+    knight->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showState() {
@@ -234,10 +260,12 @@ void MainWindow::showState() {
     }
 }
 
+// What a screen reader calls the dialog: the last move, then its title.
 void MainWindow::showVictory() {
     if (victory_ == nullptr) {
         victory_ = new VictoryDialog(this);
     }
+    victory_->setAccessibleName(moveNews(game_.tour()) + u' ' + victory_->windowTitle());
     victory_->open();
 }
 

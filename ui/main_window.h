@@ -55,6 +55,7 @@ class MainWindow : public QMainWindow {
     // Runs one request of the player's, unless a dialog is open, shows the
     // outcome and tells a screen reader the news the request returns.
     void act(const std::function<QString()>& request);
+    void keepFocusOnTheBoard();
     void showState();
 
     void showVictory();

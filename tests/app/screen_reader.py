@@ -152,11 +152,19 @@ def main_window(app):
     return wait_for("the main window", lambda: window_named(app, "Ход конём"))
 
 
+def place_of(name):
+    """A square's place, the start of its name ("3 2" of "3 2 можно пойти");
+    any other control's whole name."""
+    words = name.split()
+    return " ".join(words[:2]) if words and words[0].isdigit() else name
+
+
 def squares(app):
+    """The board's push buttons, by their place."""
     by_name = {}
     for node in descendants(main_window(app)):
-        if node.getRole() == pyatspi.ROLE_TABLE_CELL:
-            by_name[node.name] = node
+        if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.parent.name == "Доска":
+            by_name[place_of(node.name)] = node
     if len(by_name) != 100:
         raise Fault("the main window shows %d squares, not 100" % len(by_name))
     return by_name
@@ -218,7 +226,7 @@ def square_state(node):
     """What a square's text says after its place: "можно пойти", "конь, ход 2,
     осталось 98"."""
     text = node.queryText()
-    return text.getText(0, text.characterCount)[len(node.name) + 1:]
+    return text.getText(0, text.characterCount)[len(place_of(node.name)) + 1:]
 
 
 def await_state(node, wanted, what):
@@ -246,8 +254,10 @@ def check_whole_tour(pid):
     play(board, places)
     print("100 moves pressed")
 
-    victory = wait_for("the victory dialog",
-                       lambda: [w for w in showing_windows(app) if w.name == "Победа!!!"])[0]
+    # Named by the last move, then by its title.
+    named = "Ход 100 на %s. Победа!!!" % SQUARE.format(*places[-1])
+    victory = wait_for("the victory dialog named %r" % named,
+                       lambda: [w for w in showing_windows(app) if w.name == named])[0]
     if victory.getRole() != pyatspi.ROLE_DIALOG:
         raise Fault("the victory dialog is announced as %s" % victory.getRoleName())
     inside = {n.name: n for n in descendants(victory)}
@@ -256,7 +266,7 @@ def check_whole_tour(pid):
     print("victory announced as %s with its message" % victory.getRoleName())
 
     press(inside["OK"])
-    wait_for("the victory dialog to go", lambda: window_named(app, "Победа!!!") is None)
+    wait_for("the victory dialog to go", lambda: window_named(app, named) is None)
     # The main window takes presses again: the final square offers nothing
     # new, but Reset brings the knight back to the start.
     press(reset_button(app))
@@ -275,8 +285,9 @@ def refused(app, board, dialog_title, heard):
     # and say so when it changes.
     for node in (square(board, (1, 1)), reset_button(app)):
         wait_for("%r to read unavailable" % node.name, lambda: not available(node))
-        wait_for("%r to announce it" % node.name, lambda: (node.name, False) in heard)
-    if [name for name, _ in heard if name == SQUARE.format(1, 2)]:
+        wait_for("%r to announce it" % node.name,
+                 lambda: (place_of(node.name), False) in [(place_of(n), s) for n, s in heard])
+    if [name for name, _ in heard if place_of(name) == SQUARE.format(1, 2)]:
         raise Fault("a square that was not available announced a change")
 
     # Each is pressed if it offers the action at all; either way nothing may
@@ -316,7 +327,8 @@ def check_dialog_blocks(pid, dialog_title):
 
     for node in (square(board, (1, 1)), reset_button(app)):
         wait_for("%r to read available" % node.name, lambda: available(node))
-        wait_for("%r to announce it" % node.name, lambda: (node.name, True) in heard)
+        wait_for("%r to announce it" % node.name,
+                 lambda: (place_of(node.name), True) in [(place_of(n), s) for n, s in heard])
     press(square(board, (1, 1)))
     await_state(square(board, (2, 3)), OFFERED, "the knight's target once the dialog is closed")
     colour = menu_item(app, MENUS["colour"], "Цвет 2")

@@ -123,18 +123,15 @@ also_said() {
   grep -qF -- "$1" <<<"$heard" || fail "Orca did not say \"$1\": $(tr '\n' '|' <<<"$heard")"
 }
 
-# orca_major: the major version of the installed Orca (43 on Debian 12).
-orca_major() {
-  dpkg-query -W -f='${Version}' orca | sed 's/^[0-9]*://; s/\..*//'
-}
-
-# in_order FIRST THEN: the last step heard FIRST, and THEN only after it.
+# in_order FIRST THEN: the last step heard FIRST, and THEN only after it,
+# in one utterance or in a later one.
 in_order() {
-  local before after
-  before=$(grep -nF -- "$1" <<<"$heard" | head -n 1 | cut -d: -f1)
-  after=$(grep -nF -- "$2" <<<"$heard" | head -n 1 | cut -d: -f1)
-  if [ -z "$before" ] || [ -z "$after" ] || [ "$before" -ge "$after" ]; then
-    fail "Orca did not say \"$1\" before \"$2\": $(tr '\n' '|' <<<"$heard")"
+  local said before after
+  said=$(tr '\n' '|' <<<"$heard")
+  before=${said%%"$1"*}
+  after=${said%%"$2"*}
+  if [ "$before" = "$said" ] || [ "$after" = "$said" ] || [ "${#before}" -ge "${#after}" ]; then
+    fail "Orca did not say \"$1\" before \"$2\": $said"
   fi
 }
 
@@ -264,26 +261,22 @@ plays_by_ear() {
   quiet_game
 }
 
-# The board read by its structure: a table whose cells are the squares.
-# Where-am-I (the keypad's Enter) on a square says its column and row in the
-# table, and on the knight how far the tour has gone. The arrow keys reach
-# every square, offered or not; a square not offered refuses Space. Where-am-I
-# is asked only where Enter changes nothing: on a loaded machine the toolkit
-# hands a key Orca answers late to the window as well (Qt 6.4, Orca 43), and
-# Enter on an offer would move the knight.
+# The board read square by square. Where-am-I (the keypad's Enter) on a
+# square says its place and state, and on the knight how far the tour has
+# gone. The arrow keys reach every square, offered or not; a square not
+# offered refuses Space. Where-am-I is asked only where Enter changes nothing:
+# on a loaded machine the toolkit hands a key Orca answers late to the window
+# as well (Qt 6.4, Orca 43), and Enter on an offer would move the knight.
 board_by_structure() {
   start_all
-  step "where am I on the knight" "столбец 1 из 10" KP_Enter
-  also_said "строка 1 из 10"
-  also_said "ход 1, осталось 99"
+  step "where am I on the knight" "1 1 конь, ход 1, осталось 99" KP_Enter
   step "knight offers" "Можно на 3 2, 2 3." space
   step "Tab to the offer" "3 2 можно пойти" Tab
   once "можно пойти"
   step "move 2" "Ход 2 на 3 2." space
   at_most 90 "Ход 2 на"
   step "right of the knight" "4 2 не пройдена" Right
-  step "where am I there" "столбец 4 из 10" KP_Enter
-  also_said "строка 2 из 10"
+  step "where am I there" "4 2 не пройдена" KP_Enter
   step "Space there" "пробел" space
   never_said "Ход"
   never_said "Можно на"
@@ -295,37 +288,53 @@ board_by_structure() {
   quiet_game
 }
 
-# orca_setting NAME VALUE: Orca starts with its setting NAME at VALUE (a
-# Python value), as a player would set it in Orca's preferences.
-orca_setting() {
-  mkdir -p "$work/orca-settings"
-  printf 'import orca.settings\norca.settings.%s = %s\n' "$1" "$2" \
-    >>"$work/orca-settings/orca-customizations.py"
+# said_at_most CHARACTERS: all that the last step heard, the key's echo and
+# Orca's own words included, is no longer than CHARACTERS.
+said_at_most() {
+  local said
+  said=$(tr '\n' ' ' <<<"$heard")
+  said=${said% }
+  [ "${#said}" -le "$1" ] || fail "Orca said ${#said} characters, over $1: $said"
 }
 
-# Orca reads a table's whole row when the focus enters another row; with
-# that off ("Произносить строку в таблицах графического интерфейса
-# полностью" in Orca's preferences), a Tab stop says the square and its state
-# once, and nothing of the squares around it.
+# With Orca's own settings, a Tab or an arrow on the board says the square it
+# reaches, its place and its state, and nothing of the squares around it,
+# whether it goes to another row or not. From the knight on 1 1:
+#   what                key      heard
+square_steps=(
+  "Tab to the offer"    "Tab"    "3 2 можно пойти"
+  "Tab to the next"     "Tab"    "2 3 можно пойти"
+  "Up"                  "Up"     "2 4 не пройдена"
+  "Right"               "Right"  "3 4 не пройдена"
+  "Down"                "Down"   "3 3 не пройдена"
+  "Left, the offer"     "Left"   "2 3 можно пойти"
+  "Down again"          "Down"   "2 2 не пройдена"
+  "Left again"          "Left"   "1 2 не пройдена"
+  "Down to the knight"  "Down"   "1 1 конь, ход 1, осталось 99"
+)
 one_square_a_tab() {
-  orca_setting readFullRowInGUITable False
   start_all
   step "knight offers" "Можно на 3 2, 2 3." space
-  step "Tab to the offer" "3 2 можно пойти" Tab
-  once "можно пойти"
-  never_said "не пройдена"
-  at_most 40 "3 2 можно пойти"
+  local k
+  for ((k = 0; k < ${#square_steps[@]}; k += 3)); do
+    step "${square_steps[k]}" "${square_steps[k + 2]}" "${square_steps[k + 1]}"
+    once "${square_steps[k + 2]}"
+    said_at_most 60
+  done
   quiet_game
 }
 
 # open_dialog WHAT TITLE HEARD KEY...: opens a dialog and checks what Orca
-# says of it, with nothing said greyed or as an alarm.
+# says of it, with nothing said greyed or as an alarm, and nothing of the menu
+# bar the command was chosen from.
 open_dialog() {
   local what=$1 title=$2 expected=$3
   shift 3
   step "$what" "$expected" "$@"
   never_said "неактивно"
   never_said "тревога"
+  never_said "строка меню"
+  never_said "Опции"
   once "$title"
 }
 
@@ -370,16 +379,26 @@ dialogs_by_ear() {
   press_until "Tab to the last square" "можно пойти" Tab
   open_dialog "the victory" "Победа!!!" \
     "Победа!!! диалог Поздравляю! Вы добились желаемого результата!!!" space
-  # Orca 43 says the last move and then the dialog; Orca 48 says the dialog
-  # first and the move after it. Both are said.
-  if [ "$(orca_major)" -lt 48 ]; then
-    in_order "Ход 100 на " "Победа!!!"
-  else
-    also_said "Ход 100 на "
-  fi
+  # The last move, then the dialog, each said once.
+  in_order "Ход 100 на " "Победа!!!"
+  once "Ход 100 на "
   never_said "Ходов нет."
   step "OK" "Ход конём" space
   quiet_game
+}
+
+# typed KEY: KEY as xdotool is given it. F10 goes as its key's code: with
+# the keymap of xkeyboard-config 2.48 (Debian testing), which gives that key
+# a level for Ctrl+Alt, xdotool 3.20160805 types the key name F10 with Alt
+# held (Orca's log: Alt_L pressed, then F10 with Alt), which the game rightly
+# takes for Alt+F10. A player's F10 key sends the key alone.
+typed() {
+  if [ "$1" != F10 ]; then
+    echo "$1"
+    return
+  fi
+  xkbcomp -xkb "$DISPLAY" - 2>/dev/null | sed -nE 's/^ *<FK10> *= *([0-9]+);.*/\1/p' | grep . ||
+    fail "no key for F10 in the X server's keymap"
 }
 
 # tap_menus KEY WHEN TRY: Space on the knight, whose offers Orca then speaks,
@@ -388,7 +407,8 @@ dialogs_by_ear() {
 # ("after"). The tap selects "Опции" and Right goes on to "Правила" on the
 # menu bar, never to a square; Escape gives the knight the focus back.
 tap_menus() {
-  local key=$1 when=$2 what="$1 $2 a news, try $3" from
+  local key when=$2 what="$1 $2 a news, try $3" from
+  key=$(typed "$1")
   poll 30 settled || fail "$what: Orca never stops writing"
   from=$(($(log_end) + 1))
   if [ "$when" = while ]; then
@@ -416,13 +436,6 @@ tap_menus() {
 menu_keys_by_ear() {
   start_all
   local taps=${KT_MENU_TAPS:-5} key when try keys=(alt F10)
-  if [ "$(orca_major)" -ge 51 ]; then
-    # Not met yet: with Orca 51 and Qt 6.11 (Debian testing) F10 leaves the
-    # menus closed, and the Right after it moves on the board. Said on every
-    # run, until it is.
-    echo "KNOWN FAULT: with Orca $(orca_major) F10 does not open the menus" >&2
-    keys=(alt)
-  fi
   for key in "${keys[@]}"; do
     for when in after while; do
       for ((try = 1; try <= taps; try++)); do
@@ -454,9 +467,14 @@ unchecked() {
 
 # An option menu is read with its current choice: the chosen item, greyed,
 # is reached and said checked, the other one not; Return on the chosen one
-# does nothing, and choosing the other says its news last.
+# does nothing, and choosing the other says its news last. The format is
+# chosen with the knight moved on, so that the new game takes the square the
+# focus was on out of the offers.
 option_menus_by_ear() {
   start_all
+  step "knight offers" "Можно на 3 2, 2 3." space
+  step "Tab to the offer" "3 2 можно пойти" Tab
+  step "move 2" "Ход 2 на 3 2." space
   open_menus
   step "Опции" "Доска" Down
   step "Доска" "Фотмат" Right

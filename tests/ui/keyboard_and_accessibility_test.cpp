@@ -82,55 +82,45 @@ class KeyboardAndAccessibilityTest : public QObject {
         const auto expect = [this](int n, const char* text) {
             QCOMPARE(describe(game->square(n)), QString::fromUtf8(text));
         };
-        expect(1, "1 1 | 1 1 конь, ход 1, осталось 99");
-        expect(13, "3 2 | 3 2 не пройдена | disabled");
-        expect(100, "10 10 | 10 10 не пройдена | disabled");
+        expect(1, "1 1 конь, ход 1, осталось 99 | 1 1 конь, ход 1, осталось 99");
+        expect(13, "3 2 не пройдена | 3 2 не пройдена | disabled");
+        expect(100, "10 10 не пройдена | 10 10 не пройдена | disabled");
 
         QTest::mouseClick(game->square(1), Qt::LeftButton);
-        expect(13, "3 2 | 3 2 можно пойти");
-        expect(22, "2 3 | 2 3 можно пойти");
+        expect(13, "3 2 можно пойти | 3 2 можно пойти");
+        expect(22, "2 3 можно пойти | 2 3 можно пойти");
 
         QTest::mouseClick(game->square(13), Qt::LeftButton);
-        expect(13, "3 2 | 3 2 конь, ход 2, осталось 98");
-        expect(1, "1 1 | 1 1 пройдена, ход 1 | disabled");
-        expect(34, "4 4 | 4 4 можно пойти");
-        expect(22, "2 3 | 2 3 не пройдена | disabled");
+        expect(13, "3 2 конь, ход 2, осталось 98 | 3 2 конь, ход 2, осталось 98");
+        expect(1, "1 1 пройдена, ход 1 | 1 1 пройдена, ход 1 | disabled");
+        expect(34, "4 4 можно пойти | 4 4 можно пойти");
+        expect(22, "2 3 не пройдена | 2 3 не пройдена | disabled");
 
         QCOMPARE(describe(game->findChild<QWidget*>(QStringLiteral("reset"))),
                  QStringLiteral("Сброс | "));
     }
 
-    // The board reads as a table of 10 by 10 cells, the squares, each in its
-    // column and in its row counted from the bottom; a cell not offered is
-    // there too, read as unavailable.
-    void testBoardIsATableOfTheSquares() {
+    // The board reads as a group of the 100 squares, push buttons, square 1
+    // first; a square not offered is there too, read as unavailable. No
+    // square is a table cell: Orca reads a focused cell's whole row.
+    void testBoardIsAGroupOfTheSquares() {
         QAccessibleInterface* board = QAccessible::queryAccessibleInterface(
             game->findChild<QWidget*>(QStringLiteral("board")));
-        QCOMPARE(board->role(), QAccessible::Table);
-        QAccessibleTableInterface* table = board->tableInterface();
-        QVERIFY(table != nullptr);
-        QCOMPARE(table->rowCount(), 10);
-        QCOMPARE(table->columnCount(), 10);
+        QCOMPARE(board->role(), QAccessible::Grouping);
+        QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Доска"));
+        QCOMPARE(board->tableInterface(), nullptr);
         QCOMPARE(board->childCount(), 100);
         for (const int n : {1, 10, 13, 22, 91, 100}) {
             QAccessibleInterface* square = QAccessible::queryAccessibleInterface(game->square(n));
-            const int row = (n - 1) / 10, column = (n - 1) % 10;
-            QCOMPARE(table->cellAt(row, column), square);
-            QCOMPARE(square->role(), QAccessible::Cell);
+            QCOMPARE(square->role(), QAccessible::Button);
             QCOMPARE(square->parent(), board);
             QCOMPARE(board->indexOfChild(square), n - 1);
             QCOMPARE(board->child(n - 1), square);
-            QAccessibleTableCellInterface* cell = square->tableCellInterface();
-            QVERIFY(cell != nullptr);
-            QCOMPARE(cell->rowIndex(), row);
-            QCOMPARE(cell->columnIndex(), column);
-            QCOMPARE(cell->table(), board);
+            QCOMPARE(square->tableCellInterface(), nullptr);
         }
-        QCOMPARE(table->cellAt(10, 0), nullptr);
         QAccessibleInterface* reset = QAccessible::queryAccessibleInterface(
             game->findChild<QWidget*>(QStringLiteral("reset")));
         QCOMPARE(reset->role(), QAccessible::Button);
-        QCOMPARE(reset->tableCellInterface(), nullptr);
     }
 
     // At scale 2 the window is drawn with twice the pixels, from the pictures

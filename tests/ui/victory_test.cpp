@@ -13,6 +13,7 @@
 
 #include "game_driver.h"
 #include "ui/picture_library.h"
+#include "ui/square_description.h"
 #include "ui/victory_dialog.h"
 
 namespace {
@@ -75,11 +76,13 @@ void VictoryTest::wholeTourEndsInTheVictoryDialog() {
     QCOMPARE(dialog->minimumSize(), dialog->maximumSize());  // a fixed frame
     QVERIFY(!(dialog->windowFlags() & Qt::WindowMinMaxButtonsHint));
     QCOMPARE(QApplication::activeModalWidget(), dialog);
-    // A screen reader announces it as a dialog, by its title: not as an alert,
-    // which it would read as an alarm.
+    // A screen reader announces it as a dialog, by the last move and its
+    // title: not as an alert, which it would read as an alarm.
     QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(dialog);
     QCOMPARE(announced->role(), QAccessible::Dialog);
-    QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Победа!!!"));
+    QCOMPARE(
+        announced->text(QAccessible::Name),
+        QStringLiteral("Ход 100 на %1. Победа!!!").arg(ui::squarePlace(uitest::tour().back())));
 
     auto* label = dialog->findChild<QLabel*>(QStringLiteral("message"));
     QVERIFY(label != nullptr);
