@@ -168,7 +168,7 @@ class AvailabilityAnnouncer : public QObject {
 
 }  // namespace
 
-QAccessibleInterface* accessibleGameButton(QObject* object) {
+QAccessibleInterface* accessibleGameWidget(QObject* object) {
     if (auto* board = qobject_cast<BoardView*>(object)) {
         return accessibleBoard(board);
     }
@@ -181,8 +181,6 @@ QAccessibleInterface* accessibleGameButton(QObject* object) {
     if (board == nullptr) {
         return new AccessibleGameButton(button, 0);
     }
-    // Asked for only with a screen reader on: without one, no square pays
-    // for the cursor's keys.
     board->readingCursor()->watch(button);
     return new AccessibleGameButton(button, board->numberOf(button));
 }
@@ -190,7 +188,7 @@ QAccessibleInterface* accessibleGameButton(QObject* object) {
 void useAccessibleGameButtons() {
     static const bool installed = [] {
         QAccessible::installFactory(
-            [](const QString&, QObject* object) { return accessibleGameButton(object); });
+            [](const QString&, QObject* object) { return accessibleGameWidget(object); });
         return true;
     }();
     (void)installed;

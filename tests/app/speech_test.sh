@@ -369,7 +369,7 @@ dialogs_by_ear() {
   step "Правила" "Правила" Right
   step "О программе" "О программе" Right
   open_dialog "About" "О программе" \
-    "О программе диалог Zavrin Studio. Version 1.17.26. www.example.org" Return
+    "О программе диалог Zavrin Studio. Version $version. www.example.org" Return
   close_dialog "О программе"
 
   # The tour up to its last move pressed over the accessibility bus, then the
