@@ -243,7 +243,8 @@ void MainWindow::keepFocusOnTheBoard() {
     }
     const engine::Tour& tour = game_.tour();
     const int focused = board_->numberOf(QApplication::focusWidget());
-    if (focused == 0 || tour.square(focused).clickable) {
+    if (focused == 0 || tour.square(focused).clickable ||
+        !tour.square(tour.knightSquare()).clickable) {
         return;
     }
     GraphicalButton* knight = board_->square(tour.knightSquare());

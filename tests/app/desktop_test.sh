@@ -702,8 +702,7 @@ dark_scheme() {
         high_contrast_kdeglobals
         window_text=255,255,255 tooltip=0,0,0
       fi
-      export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
-      export KDE_SESSION_VERSION=5 ;;
+      use_kde_theme ;;
   esac
   start_reachable_game
   local board victory top
@@ -717,7 +716,7 @@ dark_scheme() {
   # The board's frame is drawn in the scheme's window text colour: light
   # under a dark scheme, which shows the scheme reached the game at all. Its
   # strip above the squares lies at 104,16 to 457,40 of the client area.
-  read -r _ r g b < <(caption_contrast "$board" 140 $((top + 18)) 40 20)
+  read -r r g b < <(frame_colour "$board" "$top")
   scheme_colour "the board's frame" "$window_text" "$r" "$g" "$b"
   squares_stand_apart "$board" "$top" 1
   focus_marks_seen "$board" "$top" 1
@@ -770,10 +769,21 @@ COLOURS
 }
 
 # frame_colour_is BOARD TOP R,G,B: the board's frame shows that colour.
-frame_colour_is() {
+frame_colour_is() { [ "$(frame_colour "$1" "$2" | tr ' ' ,)" = "$3" ]; }
+
+# frame_colour BOARD TOP: "red green blue" of the board's frame, its strip
+# above the squares (104,16 to 457,40 of the client area).
+frame_colour() {
   local r g b
   read -r _ r g b < <(caption_contrast "$1" 140 $(($2 + 18)) 40 20)
-  [ "$r,$g,$b" = "$3" ]
+  echo "$r $g $b"
+}
+
+# use_kde_theme: the game takes its colours from kdeglobals in the test's
+# configuration, through Qt's KDE platform theme, as in a Plasma session.
+use_kde_theme() {
+  export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
+  export KDE_SESSION_VERSION=5
 }
 
 # Plasma's colour scheme changed from Breeze Light to Breeze Dark while the
@@ -785,8 +795,7 @@ dark_scheme_while_running() {
   start_xvfb
   start_accessibility_bus
   breeze_light_kdeglobals
-  export XDG_CONFIG_HOME="$work/config" XDG_CURRENT_DESKTOP=KDE KDE_FULL_SESSION=true
-  export KDE_SESSION_VERSION=5
+  use_kde_theme
   local said
   coproc portal { exec env "$mark" /usr/bin/python3 "$here/settings_portal.py"; }
   helpers+=("$portal_PID")
